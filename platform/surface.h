@@ -1,0 +1,27 @@
+// Surface: an off-screen canvas of 32-bit pixels, 0x00RRGGBB, row-major,
+// top row first, without gaps. Drawing code uses only width, height,
+// pixel_count and pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace tolka {
+
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+struct Surface {
+    int32_t width;
+    int32_t height;
+    int32_t pixel_count;
+    Rect update_rect;
+    uint32_t* pixels;
+    std::unique_ptr<uint32_t[]> storage;  // owns pixels
+};
+
+}  // namespace tolka

@@ -1,0 +1,31 @@
+// The player's public operations. There is one player in the process; all
+// operations are called from one controlling thread.
+#pragma once
+
+#include <cstdint>
+
+namespace tolka {
+
+// Flags of player_start.
+constexpr uint32_t SOURCE_RESOURCE = 0;
+constexpr uint32_t SOURCE_MEMORY = 1;
+constexpr uint32_t SOURCE_FILE = 2;
+constexpr uint32_t PLAY_NO_LOOP = 8;
+constexpr uint32_t PLAY_START_PAUSED = 16;
+
+// source: a path (SOURCE_FILE), the song's bytes (SOURCE_MEMORY) or a
+// resource name or integer id (SOURCE_RESOURCE). size_or_module: the byte
+// count (memory) or the module handle, null for the program itself
+// (resource). Nonzero on success.
+uint32_t player_start(const void* source, uintptr_t size_or_module, uint32_t flags);
+void player_stop();
+void player_pause();
+void player_resume();
+void player_set_volume(uint32_t level);
+void player_set_order(uint32_t order);
+uint32_t player_get_levels();
+uint32_t player_get_position();
+uint32_t player_get_elapsed_ms();
+const char* player_get_title();
+
+}  // namespace tolka

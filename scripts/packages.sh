@@ -1,0 +1,21 @@
+# Debian packages that building, testing and running tolka need.
+# Sourced by scripts/run and scripts/test.
+TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev"
+TOLKA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox"
+
+# Installs the packages of the given lists that are not installed yet.
+tolka_install_missing() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
