@@ -55,7 +55,7 @@ struct PlayerState {
     char title[21];
     Voice* voices;            // 2 x channel_count
     Channel* channel_states;  // channel_count
-    SongArena* heap;          // the song's arena; null while idle
+    std::unique_ptr<SongArena> heap;  // the song's arena; null while idle
 
     // --- Sequencer ---
     int32_t samples_left;
