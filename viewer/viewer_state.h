@@ -1,0 +1,69 @@
+// ViewerState: the viewer's one record, and the small records of the side
+// panel and the font selection that it holds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/surface.h"
+
+namespace tolka {
+
+constexpr int PATH_CHARS = 260;
+constexpr int TITLE_LINE_CHARS = 512;
+constexpr int PARTICLE_COUNT = 50;
+
+// One bitmap font: a strip of glyph cells, one palette index per pixel,
+// and its own writable palette.
+struct BitmapFont {
+    const uint8_t* sheet;
+    uint32_t* palette;  // 256 pixel values
+    int32_t sheet_stride;
+    int32_t cell_count;
+};
+
+struct Particle {
+    int32_t colour;
+    int32_t x;
+    int32_t y;
+    int32_t speed;
+};
+
+struct ParticleField {
+    Particle particles[PARTICLE_COUNT];
+};
+
+struct SineScroller {
+    int32_t char_index;
+    int32_t sub_step;
+    double phase;
+    bool cycle_colours;
+};
+
+using WindowHandle = struct Window*;
+
+struct ViewerState {
+    uintptr_t instance;
+    char working_directory[PATH_CHARS];
+    std::unique_ptr<char[]> text_buffer;  // file size + 1 bytes, zero-terminated
+    const char* text;
+    int32_t line_count;
+    int32_t art_index;
+    int32_t song_index;
+    int32_t scroll_offset;
+    // Font selection: the five fields change together.
+    const uint8_t* glyph_sheet;
+    uint32_t* palette;
+    int32_t sheet_stride;
+    int32_t glyph_width;
+    int32_t glyph_height;
+    char title_line[TITLE_LINE_CHARS];
+    Surface art_canvas;
+    Surface panel_canvas;
+    SineScroller title_scroller;
+    SineScroller credits_scroller;
+    ParticleField particles;
+    double logo_phase;
+};
+
+}  // namespace tolka
