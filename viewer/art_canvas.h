@@ -1,0 +1,50 @@
+// The art canvas: sized for a text, drawn with the selected font, every
+// character of a line in its own colour of the ColorRamp.
+#pragma once
+
+#include <cstdint>
+
+#include "viewer/fonts.h"
+#include "viewer/viewer_state.h"
+
+namespace tolka {
+
+constexpr int32_t ART_CANVAS_WIDTH = 650;
+constexpr int32_t ART_TEXT_TOP = 100;           // rows above the first line
+constexpr int32_t ART_CANVAS_EXTRA_ROWS = 800;  // height = 8 * line_count + 800
+// A text whose canvas would be larger than this is refused, so a huge file
+// cannot exhaust memory.
+constexpr int64_t ART_CANVAS_MAX_PIXELS = int64_t{64} * 1024 * 1024;
+
+// 24-bit colour 0x00RRGGBB read from the ramp's bytes at a byte offset
+// (blue, green, red); offsets of 525 or more read offset 0.
+uint32_t ramp_color(int32_t offset);
+
+// Copies one glyph cell through the palette; palette value 0 is transparent.
+// Destination pixels outside [0, dest_pixel_count) are not written, and a
+// glyph index without a cell in the sheet draws nothing.
+void draw_glyph(uint32_t* dest, int64_t dest_pixel_count, int32_t row_length, int64_t start,
+                const uint8_t* sheet, int32_t sheet_stride, int32_t glyph_index,
+                int32_t glyph_width, int32_t glyph_height, const uint32_t* palette);
+
+// Number of LF bytes up to the terminator.
+int64_t count_line_feeds(const char* text);
+// Whether a text with this many LF bytes gets a canvas (64 Mi pixels at most).
+bool art_canvas_fits(int64_t line_feeds);
+
+// Makes `text` the state's text, sets line_count and replaces the ArtCanvas
+// by a new, all-zero one of 650 x (8 * line_count + 800). The new canvas is
+// created before the old one is released; when the canvas would be too large
+// or cannot be created, nothing in the state changes and the result is false.
+bool layout_art_canvas(ViewerState& state, WindowHandle window, const char* text);
+
+// Draws the text into the canvas (without clearing it first); palette entry
+// 255 holds the ramp colour of each character while it is drawn and is white
+// again afterwards.
+void render_art_text(const char* text, int32_t canvas_width, uint32_t* palette,
+                     const uint8_t* sheet, int32_t glyph_width, int32_t glyph_height,
+                     int32_t sheet_stride, uint32_t* pixels, int64_t pixel_count);
+// The same for the state's text, font selection and ArtCanvas.
+void render_art_text(ViewerState& state);
+
+}  // namespace tolka
