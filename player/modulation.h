@@ -11,12 +11,33 @@ namespace tolka {
 
 enum class EnvelopeKind { volume, panning };
 
+constexpr uint32_t OUTPUT_RATE = 48000;
+
+// Half sine of vibrato and tremolo: round(127 sin(i pi / 32)), i = 0..31.
+// Defined in autovibrato.cpp; the effects read it.
+extern const uint8_t vibrato_sine_table[32];
+// Quarter sine of the auto-vibrato: round(64 sin(i pi / 128)), i = 0..64.
+extern const uint8_t autovib_sine_table[65];
+
 // Period of note index n (0-based note + relative note, any signed value).
 int32_t note_period(const PlayerState& state, int32_t n, const Sample& sample);
 int32_t amiga_period(int32_t n, int32_t finetune);
 
+// Frequency in Hz that update_voice plays for a period and period offset:
+// 40 Hz when their sum is not positive.
+uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
+
 void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind kind);
 void set_envelope_position(Channel& channel, const Instrument& instrument, uint32_t position);
+// While the key is released, fades the note by the instrument's fadeout per
+// call (not below 0). Sets no update request; the caller does.
+void fadeout_step(Channel& channel, const Instrument& instrument);
+
+// Auto-vibrato wave value at position 0..255 for a vibrato type.
+int32_t autovibrato_wave(uint8_t vibrato_type, int32_t position);
+// Adds the auto-vibrato to period_offset and advances position and sweep.
+void autovibrato_step(Channel& channel, const Instrument& instrument);
+
 void update_voice(PlayerState& state, Channel& channel, const Sample& sample,
                   const Instrument& instrument);
 

@@ -13,14 +13,21 @@ void set_tempo(PlayerState& state, int32_t bpm);
 // Runs one tick. False when a no-loop song has run off its last order: the
 // song-end hook has been called and nothing of this tick is to be mixed.
 bool sequencer_step(PlayerState& state);
+// Tick 0 of the current row. A row at or beyond the pattern's row count is
+// played as row 0 (state.row is set to 0). Gives back the pattern used.
 const Pattern* process_row(PlayerState& state);
 void process_tick(PlayerState& state);
 void instrument_reset(Channel& channel, const Sample& sample);
 
+// Clears tremolo_pos and vibrato_pos unless their wave control keeps the
+// position across notes; shared by instrument_reset and the note delay.
+void reset_wave_positions(Channel& channel);
+
 // The instrument record and sample that a channel's latched instrument and
 // note select (the shared empty instrument and empty_sample where none).
+// The sample is writable because effect E5 changes its finetune.
 const Instrument& channel_instrument(const PlayerState& state, const Channel& channel);
-const Sample& channel_sample(const PlayerState& state, const Channel& channel,
-                             const Instrument& instrument);
+Sample& channel_sample(const PlayerState& state, const Channel& channel,
+                       const Instrument& instrument);
 
 }  // namespace tolka
