@@ -1,0 +1,68 @@
+// The tick step: takes the planned position at tick 0, processes the row or
+// the tick, plans the next row and counts the ticks of the row.
+#include "player/sequencer.h"
+
+#include <cstdint>
+
+namespace tolka {
+
+namespace {
+
+void take_planned_position(PlayerState& state) {
+    const int32_t order = state.next_order.exchange(-1);
+    const int32_t row = state.next_row.exchange(-1);
+    if (order >= 0) state.order = order;
+    if (row >= 0) state.row = row;
+}
+
+// Plans the row after the current one when no effect of the row asked for a
+// jump. False when a no-loop song has run off its last order.
+bool plan_next_row(PlayerState& state, const Pattern& pattern) {
+    if (state.next_row.load() != -1) return true;
+    if (state.row + 1 < pattern.rows) {
+        state.next_row = state.row + 1;
+        return true;
+    }
+    if (state.order + 1 < state.song.song_length) {
+        state.next_order = state.order + 1;
+        state.next_row = 0;
+        return true;
+    }
+    if (state.no_loop) return false;
+    const uint16_t restart = state.song.restart_position;
+    state.next_order = restart < state.song.song_length ? restart : 0;
+    state.next_row = 0;
+    return true;
+}
+
+void advance_tick(PlayerState& state) {
+    ++state.tick;
+    // speed 0 wraps after every tick: one row per tick, like speed 1.
+    if (int64_t{state.tick} >= int64_t{state.speed} + state.pattern_delay_ticks) {
+        state.tick = 0;
+        state.pattern_delay_ticks = 0;
+    }
+}
+
+}  // namespace
+
+bool sequencer_step(PlayerState& state) {
+    if (state.tick != 0) {
+        process_tick(state);
+    } else {
+        take_planned_position(state);
+        const Pattern* pattern = process_row(state);
+        if (!plan_next_row(state, *pattern)) {
+            // The last row has been processed but is never heard.
+            if (state.on_song_end != nullptr) state.on_song_end(state);
+            return false;
+        }
+    }
+    // Read after the processing: a tempo set on this tick already sets its
+    // length.
+    state.samples_left = state.samples_per_tick;
+    advance_tick(state);
+    return true;
+}
+
+}  // namespace tolka
