@@ -86,6 +86,10 @@ struct PlayerState {
     AudioDevice* wave_out;
     std::thread worker;
     std::atomic<uint32_t> stop_request;
+    // Set when a no-loop song has run off its end; the thread that rendered
+    // that block releases the song, and a worker ends itself on it whatever
+    // stop_request says by then.
+    std::atomic<uint8_t> song_ended;
     std::atomic<uint8_t> play_index;
     std::mutex lifetime_lock;  // serialises start, stop and the end of a no-loop song
 };
