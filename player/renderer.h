@@ -8,7 +8,12 @@
 
 namespace tolka {
 
+// Renders one block into output_ring[write_index], records its block_info
+// and advances write_index. Runs sequencer_step whenever a tick is due and
+// returns at once, with nothing converted, when that step ends the song.
 void render_block(PlayerState& state);
+// Adds frame_count frames of every playing voice into mix_buffer from
+// first_frame on, advancing the voices.
 void mix_voices(PlayerState& state, int32_t first_frame, int32_t frame_count);
 // The 16-bit sample for a 32-bit mix sum at a master volume (0x8000 unity).
 int16_t convert_sum(int32_t sum, uint32_t master_volume);
