@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/surface.h"
+#include "platform/window.h"
 
 namespace tolka {
 
@@ -39,8 +40,6 @@ struct SineScroller {
     double phase;
     bool cycle_colours;
 };
-
-using WindowHandle = struct Window*;
 
 struct ViewerState {
     uintptr_t instance;

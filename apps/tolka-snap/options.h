@@ -1,0 +1,34 @@
+// Command line of tolka-snap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolka {
+
+struct ScriptedKey {
+    int32_t virtual_key;
+    uint64_t from_ms;
+    uint64_t to_ms;  // equal to from_ms for a tap
+    bool hold;
+};
+
+struct SnapOptions {
+    std::string root = ".";
+    uint64_t ms = 1000;
+    std::vector<ScriptedKey> keys;
+    std::string png_path;
+    std::string wav_path;
+    bool state = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad argument returns false with `error` set.
+bool parse_snap_options(int argc, char** argv, SnapOptions& options, std::string& error);
+// "Right", "f1", "S", ...: the Windows virtual-key code, or -1.
+int32_t key_code_by_name(const std::string& name);
+
+extern const char SNAP_USAGE[];
+
+}  // namespace tolka

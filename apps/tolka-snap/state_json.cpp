@@ -1,0 +1,49 @@
+#include "apps/tolka-snap/state_json.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "player/player.h"
+#include "viewer/fonts.h"
+
+namespace tolka {
+namespace {
+
+// Bytes outside printable ASCII are written as \u00XX (taken as Latin-1),
+// so the line is valid JSON whatever the title holds.
+std::string quoted(const char* text, size_t limit) {
+    std::string out = "\"";
+    for (size_t i = 0; i < limit && text[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += static_cast<char>(byte);
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string state_json(const ViewerState& state) {
+    const char* title = player_get_title();
+    std::string json = "{";
+    json += "\"art_index\":" + std::to_string(state.art_index);
+    json += ",\"song_index\":" + std::to_string(state.song_index);
+    json += ",\"scroll_offset\":" + std::to_string(state.scroll_offset);
+    json += ",\"line_count\":" + std::to_string(state.line_count);
+    json += std::string(",\"font\":") + (font437_selected(state) ? "\"font437\"" : "\"latin1\"");
+    json += ",\"title_line\":" + quoted(state.title_line, TITLE_LINE_CHARS);
+    json += ",\"player_title\":" + quoted(title == nullptr ? "" : title, 64);
+    json += ",\"position\":" + std::to_string(player_get_position());
+    json += ",\"elapsed_ms\":" + std::to_string(player_get_elapsed_ms());
+    return json + "}";
+}
+
+}  // namespace tolka

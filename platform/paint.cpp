@@ -1,0 +1,47 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dialog_core.h"
+
+namespace tolka {
+namespace {
+
+constexpr int32_t PANEL_LEFT = 650;
+
+// Copies the whole surface with its top-left corner at (left, top) of the
+// framebuffer, writing only inside `clip`.
+void copy_surface(DialogCore& core, const Surface& surface, int32_t left, int32_t top,
+                  const Rect& clip) {
+    if (surface.pixels == nullptr) return;
+    const int64_t x0 = std::max<int64_t>(left, clip.left);
+    const int64_t x1 = std::min<int64_t>(int64_t{left} + surface.width, clip.right);
+    const int64_t y0 = std::max<int64_t>(top, clip.top);
+    const int64_t y1 = std::min<int64_t>(int64_t{top} + surface.height, clip.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t count = static_cast<size_t>(x1 - x0);
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint32_t* source = surface.pixels + (y - top) * surface.width + (x0 - left);
+        uint32_t* target = core.framebuffer.data() + y * core.client_width + x0;
+        std::memcpy(target, source, count * sizeof(uint32_t));
+    }
+}
+
+}  // namespace
+
+void paint_window(WindowHandle window, const Surface& art_canvas, const Surface& panel_canvas,
+                  int32_t scroll_offset) {
+    DialogCore& core = dialog_core(window);
+    const Rect clip{std::max(core.paint_rect.left, 0), std::max(core.paint_rect.top, 0),
+                    std::min(core.paint_rect.right, core.client_width),
+                    std::min(core.paint_rect.bottom, core.client_height)};
+    copy_surface(core, art_canvas, 0, scroll_offset, clip);
+    copy_surface(core, panel_canvas, PANEL_LEFT, 0, clip);
+}
+
+void repaint_client(WindowHandle window, Surface& surface, int32_t top_band) {
+    surface.update_rect = client_rect(window);
+    surface.update_rect.top += top_band;
+    invalidate_rect(window, surface.update_rect);
+}
+
+}  // namespace tolka

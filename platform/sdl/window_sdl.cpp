@@ -1,0 +1,159 @@
+// The viewer window on SDL2: a fixed-size window with a title bar and close
+// box, centred, whose client area shows the framebuffer that paint_window
+// fills. Key state is SDL's, which follows the window's keyboard focus.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/dialog_core.h"
+#include "resources/dialog_template.h"
+
+namespace tolka {
+
+struct Window {
+    DialogCore core;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+};
+
+namespace {
+
+std::string last_error;
+std::array<bool, SDL_NUM_SCANCODES> pressed_since_query{};
+
+SDL_Scancode scancode_of(int32_t virtual_key) {
+    if (virtual_key >= 'A' && virtual_key <= 'Z') {
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtual_key - 'A'));
+    }
+    switch (virtual_key) {
+        case VK_ESCAPE:
+            return SDL_SCANCODE_ESCAPE;
+        case VK_LEFT:
+            return SDL_SCANCODE_LEFT;
+        case VK_UP:
+            return SDL_SCANCODE_UP;
+        case VK_RIGHT:
+            return SDL_SCANCODE_RIGHT;
+        case VK_DOWN:
+            return SDL_SCANCODE_DOWN;
+        case VK_F1:
+            return SDL_SCANCODE_F1;
+        default:
+            return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+bool fail(const char* what) {
+    last_error = std::string(what) + ": " + SDL_GetError();
+    return false;
+}
+
+bool create_window(Window& w, const DialogTemplate& dialog) {
+    const ClientSize size = dialog_client_size(dialog);
+    w.window = SDL_CreateWindow(dialog.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                size.width, size.height, SDL_WINDOW_HIDDEN);
+    if (w.window == nullptr) return fail("cannot create the window");
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (w.renderer == nullptr) return fail("cannot create a renderer");
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  size.width, size.height);
+    if (w.texture == nullptr) return fail("cannot create a texture");
+    return true;
+}
+
+void destroy_window(Window& w) {
+    if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
+    if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+    if (w.window != nullptr) SDL_DestroyWindow(w.window);
+}
+
+void present(Window& w) {
+    const DialogCore& core = w.core;
+    SDL_UpdateTexture(w.texture, nullptr, core.framebuffer.data(),
+                      core.client_width * static_cast<int>(sizeof(uint32_t)));
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+}
+
+void handle_event(Window& w, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            dialog_close_request(w.core);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) pressed_since_query[event.key.keysym.scancode] = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog_close_request(w.core);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present(w);
+            break;
+        default:
+            break;
+    }
+}
+
+void run_loop(Window& w) {
+    DialogCore& core = w.core;
+    while (!core.ended) {
+        const uint64_t now = SDL_GetTicks64();
+        const uint64_t due = dialog_next_due(core);
+        const uint64_t wait = due > now ? std::min<uint64_t>(due - now, 100) : 0;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) != 0) {
+            handle_event(w, event);
+            while (!core.ended && SDL_PollEvent(&event) != 0) handle_event(w, event);
+        }
+        if (core.ended) break;
+        dialog_fire_timers(core, SDL_GetTicks64());
+        if (dialog_paint(core)) present(w);
+    }
+}
+
+}  // namespace
+
+DialogCore& dialog_core(WindowHandle window) {
+    return window->core;
+}
+
+intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
+    last_error.clear();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fail("no display available");
+        return DIALOG_FAILED;
+    }
+    Window w;
+    if (!create_window(w, dialog)) {
+        destroy_window(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return DIALOG_FAILED;
+    }
+    pressed_since_query.fill(false);
+    const ClientSize size = dialog_client_size(dialog);
+    dialog_start(w.core, &w, proc, size.width, size.height, SDL_GetTicks64());
+    SDL_ShowWindow(w.window);
+    if (dialog_paint(w.core)) present(w);
+    run_loop(w);
+    const intptr_t result = w.core.result;
+    destroy_window(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return result;
+}
+
+const char* window_error() {
+    return last_error.c_str();
+}
+
+bool key_down(int32_t virtual_key) {
+    const SDL_Scancode scancode = scancode_of(virtual_key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+    // The loop has pumped the events of this pass already; pumping here would
+    // let a fresh press count now and again as "pressed since" next time.
+    const bool pressed = pressed_since_query[scancode];
+    pressed_since_query[scancode] = false;
+    return pressed || SDL_GetKeyboardState(nullptr)[scancode] != 0;
+}
+
+}  // namespace tolka

@@ -1,0 +1,53 @@
+// The viewer's entry and the logic of its one window: messages, timers,
+// polled keys, the art and song tables and the whole-file loader.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "viewer/viewer_state.h"
+
+namespace tolka {
+
+// Timer ids. TIMER_REDRAW is never started: request_redraw sends it.
+constexpr uint16_t TIMER_REDRAW = 1;
+constexpr uint16_t TIMER_FRAME = 2;
+constexpr uint16_t TIMER_SCROLL = 3;
+constexpr uint16_t TIMER_KEYS = 4;
+constexpr uint32_t TIMER_FRAME_MS = 10;
+constexpr uint32_t TIMER_SCROLL_MS = 50;
+constexpr uint32_t TIMER_KEYS_MS = 100;
+
+constexpr int32_t SCROLL_STEP = 4;
+constexpr int32_t REDRAW_TOP_BAND = 16;
+// Shown, once redrawn, when not even the first art file could be read.
+inline constexpr char NO_FILE_TEXT[] = "                           No File Loaded";
+
+// The process's one ViewerState.
+ViewerState& viewer_state();
+
+// Captures the working directory and runs the viewer window; 0 when the
+// window ran and closed, 1 when no window could be made.
+int viewer_main();
+intptr_t viewer_dialog_proc(WindowHandle window, uint32_t message, uintptr_t wparam,
+                            intptr_t lparam);
+
+// The whole file, zero-terminated, in a zero-filled buffer of size + 1
+// bytes; null when it can't be opened, sized or allocated.
+std::unique_ptr<char[]> read_text_file(const char* path);
+// read_text_file into the state's text_buffer, replacing the previous one.
+bool load_text_file(ViewerState& state, const char* path);
+
+// working_directory + folder + name into `out`; false, leaving nothing
+// usable, when the result would not fit in PATH_CHARS (never truncated) or
+// there is no working directory.
+bool build_path(char (&out)[PATH_CHARS], const ViewerState& state, const char* folder,
+                const char* name);
+
+void show_art(ViewerState& state, WindowHandle window);
+void start_song(const ViewerState& state, const char* relative_path);
+void toggle_font(ViewerState& state);
+void compose_title_line(ViewerState& state);
+void request_redraw(WindowHandle window);
+
+}  // namespace tolka
