@@ -71,14 +71,17 @@ void mix_segment(int32_t* mix, Voice& voice, uint32_t frames) {
 // Frames to the boundary from the shifted distance and step: one division
 // with a 64-bit quotient, so a quotient beyond 32 bits (millions of frames at
 // a few tens of hertz) simply exceeds the frames left and cannot fail.
-uint64_t frames_to_boundary(__int128 distance, uint32_t shifted_step) {
+uint64_t frames_to_boundary(__int128 distance, uint64_t shifted_step) {
     const uint64_t shifted_distance = static_cast<uint64_t>(distance >> 5);
     const uint64_t quotient = shifted_distance / shifted_step;
     return quotient + (shifted_distance % shifted_step != 0 ? 1 : 0);
 }
 
-uint32_t shifted_step_with_guard(Voice& voice) {
-    const uint32_t shifted = static_cast<uint32_t>(voice_step(voice) >> 5);
+// The step is divided in full: cut to 32 bits, the shifted step of 128 frames
+// or more per output frame would be wrong and the voice would run past its
+// boundary without noticing.
+uint64_t shifted_step_with_guard(Voice& voice) {
+    const uint64_t shifted = voice_step(voice) >> 5;
     if (shifted != 0) return shifted;
     voice.step_frac = GUARD_STEP_FRAC;
     return GUARD_SHIFTED_STEP;
@@ -91,7 +94,7 @@ void mix_voice(int32_t* mix, Voice& voice, uint32_t frames) {
         const Sample& sample = *voice.sample;
         const __int128 distance = distance_to_boundary(voice, sample);
         if (distance < 0) return;  // beyond the boundary: silent until repositioned
-        const uint32_t shifted_step = shifted_step_with_guard(voice);
+        const uint64_t shifted_step = shifted_step_with_guard(voice);
         const uint64_t to_boundary = frames_to_boundary(distance, shifted_step);
         if (to_boundary != 0) {
             uint32_t segment =
