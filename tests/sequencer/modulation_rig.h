@@ -1,0 +1,39 @@
+// A channel with its voice pair, an instrument and a sample, built by hand
+// for the modulation tests.
+#pragma once
+
+#include <memory>
+
+#include "player/modulation.h"
+#include "player/player_state.h"
+
+namespace tolka {
+
+struct ModulationRig {
+    std::unique_ptr<PlayerState> state = make_player_state();
+    Voice voices[4]{};
+    Channel channel{};
+    Instrument instrument{};
+    Sample sample{};
+
+    explicit ModulationRig(bool linear = true) {
+        state->voices = voices;
+        state->song.flags = linear ? LINEAR_PERIODS : 0;
+        state->global_volume = 64;
+        voices[0].step_int = 1;
+        voices[2].step_int = 1;
+        channel.voice = &voices[0];
+        channel.volume = 64;
+        channel.panning = 128;
+        channel.vol_env_value = 64;
+        channel.pan_env_value = 32;
+        channel.fadeout_volume = 65536;
+    }
+
+    void update(uint8_t flags) {
+        channel.flags = flags;
+        update_voice(*state, channel, sample, instrument);
+    }
+};
+
+}  // namespace tolka
