@@ -1,18 +1,81 @@
-// Placeholder bodies of the public operations until the output stream is
-// built; they keep the player idle.
+// The public operations on the process-wide PlayerState.
 #include "player/player.h"
+
+#include <memory>
+#include <mutex>
+
+#include "player/master_volume.h"
+#include "player/output_stream.h"
+#include "player/player_state.h"
 
 namespace tolka {
 
-uint32_t player_start(const void*, uintptr_t, uint32_t) { return 0; }
-void player_stop() {}
-void player_pause() {}
-void player_resume() {}
-void player_set_volume(uint32_t) {}
-void player_set_order(uint32_t) {}
-uint32_t player_get_levels() { return 0; }
-uint32_t player_get_position() { return 0; }
-uint32_t player_get_elapsed_ms() { return 0; }
-const char* player_get_title() { return ""; }
+namespace {
+
+// Stops the song when the program exits, so that the worker never outlives
+// the records it renders from.
+struct ProcessPlayer {
+    std::unique_ptr<PlayerState> state = make_player_state();
+    ~ProcessPlayer() { stream_stop(*state); }
+};
+
+PlayerState& process_player() {
+    static ProcessPlayer player;
+    return *player.state;
+}
+
+const BlockInfo& playing_block(PlayerState& state) {
+    return state.block_info[state.play_index.load(std::memory_order_acquire) % RING_BLOCKS];
+}
+
+}  // namespace
+
+uint32_t player_start(const void* source, uintptr_t size_or_module, uint32_t flags) {
+    return stream_start(process_player(), source, size_or_module, flags);
+}
+
+void player_stop() {
+    stream_stop(process_player());
+}
+
+void player_pause() {
+    process_player().paused.store(1);
+}
+
+void player_resume() {
+    process_player().paused.store(0);
+}
+
+void player_set_volume(uint32_t level) {
+    process_player().master_volume.store(master_volume_gain(level));
+}
+
+void player_set_order(uint32_t order) {
+    PlayerState& state = process_player();
+    int32_t index = static_cast<int32_t>(order & 0xFFFF);
+    {
+        // The song length goes to 0 when a no-loop song ends on the worker.
+        std::lock_guard guard(state.lifetime_lock);
+        if (index >= state.song.song_length) index = 0;
+    }
+    state.next_row.store(0);
+    state.next_order.store(index);
+}
+
+uint32_t player_get_levels() {
+    return playing_block(process_player()).level.load();
+}
+
+uint32_t player_get_position() {
+    return playing_block(process_player()).position.load();
+}
+
+uint32_t player_get_elapsed_ms() {
+    return process_player().elapsed_ms.load();
+}
+
+const char* player_get_title() {
+    return stream_title(process_player());
+}
 
 }  // namespace tolka

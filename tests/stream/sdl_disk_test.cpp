@@ -1,0 +1,65 @@
+// The SDL device end to end: SDL's disk driver writes what the audio
+// callback took from the looping buffer, which must be the rendered blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player/player.h"
+#include "tests/stream/stream_songs.h"
+
+namespace tolka {
+namespace {
+
+// Offset of the first and one past the last nonzero 4-byte frame.
+std::pair<size_t, size_t> sounding_span(const std::vector<uint8_t>& bytes, size_t limit) {
+    auto frame_nonzero = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] | bytes[at + 2] | bytes[at + 3];
+    };
+    size_t frames = std::min(bytes.size(), limit) / 4;
+    size_t first = 0;
+    while (first < frames && !frame_nonzero(4 * first)) ++first;
+    size_t last = frames;
+    while (last > first && !frame_nonzero(4 * (last - 1))) --last;
+    return {4 * first, 4 * last};
+}
+
+TEST(SdlDiskAudio, DeviceWritesTheRenderedBlocks) {
+    const std::string path = ::testing::TempDir() + "stream_sdl_disk.raw";
+    std::remove(path.c_str());
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "disk", 1), 0);
+    ASSERT_EQ(setenv("SDL_DISKAUDIOFILE", path.c_str(), 1), 0);
+
+    // 48 rows of 1920 frames; the song ends as its last row begins, 88
+    // blocks in (about 1.9 s). The last 16 rendered blocks are never heard:
+    // the device stops when the song ends.
+    const std::vector<uint8_t> song = tone_song_bytes({.rows = 48, .speed = 2});
+    ASSERT_NE(player_start(song.data(), song.size(), SOURCE_MEMORY | PLAY_NO_LOOP), 0u)
+        << "SDL's disk audio driver could not be opened";
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (player_get_elapsed_ms() != 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(player_get_elapsed_ms(), 0u) << "the song did not end by itself";
+    player_stop();
+
+    const std::vector<uint8_t> written = read_file(path);
+    std::remove(path.c_str());
+    const std::vector<uint8_t> reference = reference_blocks(song, 90);
+    // SDL writes silence while the device is paused, before the loop is
+    // queued and after it is reset; the song itself sounds throughout.
+    auto [first, end] = sounding_span(written, written.size());
+    auto [reference_first, reference_end] = sounding_span(reference, reference.size());
+    ASSERT_GT(end - first, 40u * BLOCK_BYTES) << "too little was played";
+    ASSERT_LE(reference_first + (end - first), reference.size());
+    EXPECT_TRUE(std::equal(written.begin() + first, written.begin() + end,
+                           reference.begin() + reference_first));
+}
+
+}  // namespace
+}  // namespace tolka

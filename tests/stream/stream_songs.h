@@ -1,0 +1,30 @@
+// Small songs for the output stream tests, and the reference rendering the
+// device output is compared with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tolka {
+
+constexpr uint32_t BLOCK_BYTES = 4096;
+
+struct ToneSong {
+    std::string title = "stream tone";
+    uint16_t rows = 64;                 // rows of every pattern
+    std::vector<uint8_t> orders = {0};  // patterns 0..max(orders) exist
+    uint16_t speed = 6;                 // 6 ticks of 960 frames: 5760 frames a row
+};
+
+// One channel playing a looped square wave from order 0, row 0.
+std::vector<uint8_t> tone_song_bytes(const ToneSong& song);
+
+// The first `blocks` blocks the renderer makes of the song at unity volume,
+// looping, as 16-bit stereo bytes.
+std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks);
+
+// Bytes of a file; empty when it can't be read.
+std::vector<uint8_t> read_file(const std::string& path);
+
+}  // namespace tolka
