@@ -2,15 +2,11 @@
 #include <cstdint>
 
 #include "player/effect_handlers.h"
+#include "player/modulation.h"
 
 namespace tolka {
 
 namespace {
-
-// 127 * sin(i * pi / 32), rounded, i = 0..31: the first half of the sine.
-constexpr uint8_t half_sine[32] = {0,   12,  25,  37,  49,  60,  71,  81,  90,  98,  106,
-                                   112, 117, 122, 125, 126, 127, 126, 125, 122, 117, 112,
-                                   106, 98,  90,  81,  71,  60,  49,  37,  25,  12};
 
 constexpr int WAVE_POSITIONS = 64;
 
@@ -18,7 +14,7 @@ int32_t wave_shape(uint8_t position, uint8_t waveform) {
     const int32_t p = position % WAVE_POSITIONS;
     switch (waveform & 3) {
         case 0:
-            return p < 32 ? half_sine[p] : -int32_t{half_sine[p - 32]};
+            return p < 32 ? vibrato_sine_table[p] : -int32_t{vibrato_sine_table[p - 32]};
         case 1:
             // Ramp down: 127 at position 0 to -127 at position 63, the
             // integer part of a straight line between them.
