@@ -34,6 +34,9 @@ TEST(SdlDiskAudio, DeviceWritesTheRenderedBlocks) {
     std::remove(path.c_str());
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "disk", 1), 0);
     ASSERT_EQ(setenv("SDL_DISKAUDIOFILE", path.c_str(), 1), 0);
+    // Half speed (42 ms per 1024 frames) leaves the worker twice the usual
+    // margin on a busy machine; what is written doesn't depend on the pace.
+    ASSERT_EQ(setenv("SDL_DISKAUDIODELAY", "42", 1), 0);
 
     // 48 rows of 1920 frames; the song ends as its last row begins, 88
     // blocks in (about 1.9 s). The last 16 rendered blocks are never heard:
