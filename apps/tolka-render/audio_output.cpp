@@ -1,0 +1,78 @@
+#include "apps/tolka-render/audio_output.h"
+
+#include <sndfile.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tolka {
+
+namespace {
+constexpr int SAMPLE_RATE = 48000;
+constexpr int CHANNELS = 2;
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+    close();
+}
+
+bool AudioOutput::open(const std::string& path, OutputKind kind) {
+    if (kind == OutputKind::raw) {
+        if (path == "-") {
+            raw_file_ = stdout;
+            raw_is_stdout_ = true;
+            return true;
+        }
+        raw_file_ = std::fopen(path.c_str(), "wb");
+        if (raw_file_ == nullptr) error_ = std::strerror(errno);
+        return raw_file_ != nullptr;
+    }
+    SF_INFO info{};
+    info.samplerate = SAMPLE_RATE;
+    info.channels = CHANNELS;
+    info.format = (kind == OutputKind::flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    sound_file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (sound_file_ == nullptr) error_ = sf_strerror(nullptr);
+    return sound_file_ != nullptr;
+}
+
+bool AudioOutput::write(const int16_t* frames, uint32_t frame_count) {
+    if (sound_file_ != nullptr) {
+        if (sf_writef_short(sound_file_, frames, frame_count) == frame_count) return true;
+        error_ = sf_strerror(sound_file_);
+        return false;
+    }
+    // Little-endian whatever the host's byte order.
+    std::vector<uint8_t> bytes(static_cast<size_t>(frame_count) * CHANNELS * 2);
+    for (size_t i = 0; i < static_cast<size_t>(frame_count) * CHANNELS; ++i) {
+        const uint16_t value = static_cast<uint16_t>(frames[i]);
+        bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), raw_file_) == bytes.size()) return true;
+    error_ = std::strerror(errno);
+    return false;
+}
+
+bool AudioOutput::close() {
+    bool ok = true;
+    if (sound_file_ != nullptr) {
+        if (sf_close(sound_file_) != 0) {
+            error_ = sf_strerror(nullptr);
+            ok = false;
+        }
+        sound_file_ = nullptr;
+    }
+    if (raw_file_ != nullptr) {
+        const int result = raw_is_stdout_ ? std::fflush(raw_file_) : std::fclose(raw_file_);
+        if (result != 0) {
+            error_ = std::strerror(errno);
+            ok = false;
+        }
+        raw_file_ = nullptr;
+    }
+    return ok;
+}
+
+}  // namespace tolka
