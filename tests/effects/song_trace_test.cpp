@@ -1,1 +1,135 @@
-// placeholder
+// Tiny songs stepped through sequencer_step: the effects reached through
+// row and tick processing, with their effect on the voices.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/sequencer/song_rig.h"
+
+namespace tolka {
+namespace {
+
+constexpr uint8_t C4 = 49;  // cell note of note index 48
+constexpr uint8_t EXTENDED = 0xE;
+
+XmSong one_instrument_song(uint16_t channels, uint16_t speed, uint16_t rows = 4) {
+    XmSong song;
+    song.channels = channels;
+    song.speed = speed;
+    song.patterns[0].rows = rows;
+    song.instruments.push_back(plain_instrument());
+    return song;
+}
+
+TEST(SongTrace, PatternLoopPlaysItsRowsAgain) {
+    XmSong song = one_instrument_song(1, 1, 16);
+    song.patterns[0].set(4, 0, {0, 0, 0, EXTENDED, 0x60});
+    song.patterns[0].set(10, 0, {0, 0, 0, EXTENDED, 0x61});
+    SongRun run(song);
+    std::vector<int32_t> rows;
+    for (const Position& p : run.trace(20)) rows.push_back(p.row);
+    const std::vector<int32_t> expected = {0,  1, 2, 3, 4, 5, 6, 7,  8,  9,
+                                           10, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(SongTrace, NoteDelayStartsTheVoiceOnItsTick) {
+    XmSong song = one_instrument_song(1, 4);
+    song.patterns[0].set(0, 0, {C4, 1, 0, EXTENDED, 0xD2});
+    SongRun run(song);
+    std::vector<bool> sounding;
+    std::vector<int32_t> periods;
+    for (int i = 0; i < 4; ++i) {
+        run.step();
+        sounding.push_back(run.channel().voice->sample != nullptr);
+        periods.push_back(run.channel().period);
+    }
+    EXPECT_EQ(sounding, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(periods, (std::vector<int32_t>{0, 0, 4608, 4608}));
+    EXPECT_EQ(run.channel().volume, 50);
+}
+
+TEST(SongTrace, SampleOffsetPastTheEndKeepsTheOldVoiceFromFrameZero) {
+    XmSong song = one_instrument_song(1, 1);
+    song.patterns[0].set(0, 0, {C4, 1, 0, 0, 0});
+    song.patterns[0].set(1, 0, {C4, 1, 0, 9, 0x01});  // 256 frames, the sample has 8
+    SongRun run(song);
+    run.step();
+    Voice* playing = run.channel().voice;
+    ASSERT_NE(playing->sample, nullptr);
+    playing->position = 5;  // as if the mixer had played on
+    run.step();
+    EXPECT_EQ(run.channel().voice, playing);  // no new note on the other voice
+    EXPECT_EQ(playing->position, 0);
+    EXPECT_EQ(run.channel().sample_offset_memory, 256u);
+}
+
+TEST(SongTrace, SampleOffsetInsideStartsTheNewNoteThere) {
+    XmSong song = one_instrument_song(1, 1);
+    XmInstrument& instrument = song.instruments[0];
+    instrument.samples[0] = XmSample::pcm8(std::vector<int16_t>(600, 0));
+    song.patterns[0].set(0, 0, {C4, 1, 0, 9, 0x02});
+    SongRun run(song);
+    run.step();
+    ASSERT_NE(run.channel().voice->sample, nullptr);
+    EXPECT_EQ(run.channel().voice->position, 512);
+    EXPECT_EQ(run.channel().voice->start_offset, 0);
+}
+
+TEST(SongTrace, FinetuneHoldsForLaterNotesOnEveryChannel) {
+    XmSong song = one_instrument_song(2, 1);
+    song.patterns[0].set(0, 0, {C4, 1, 0, EXTENDED, 0x57});
+    song.patterns[0].set(1, 1, {C4, 1, 0, 0, 0});
+    SongRun run(song);
+    run.step();
+    EXPECT_EQ(run.channel(0).period, 4608);  // the note was read before E5
+    run.step();
+    EXPECT_EQ(run.channel(1).period, 4608 - 7 / 2);
+}
+
+TEST(SongTrace, MultiRetrigMovesToTheOtherVoiceOnItsTicks) {
+    XmSong song = one_instrument_song(1, 6);
+    song.patterns[0].set(0, 0, {C4, 1, 0, 0x1B, 0x92});  // +1 every 2nd tick
+    SongRun run(song);
+    std::vector<int32_t> voice_index;
+    std::vector<int32_t> volumes;
+    for (int i = 0; i < 6; ++i) {
+        run.step();
+        voice_index.push_back(static_cast<int32_t>(run.channel().voice - run.state->voices));
+        volumes.push_back(run.channel().volume);
+    }
+    EXPECT_EQ(voice_index, (std::vector<int32_t>{0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(volumes, (std::vector<int32_t>{50, 50, 51, 51, 52, 52}));
+}
+
+TEST(SongTrace, ColumnTonePortamentoWithANoteTakesItAtOnceWithoutRetrigger) {
+    XmSong song = one_instrument_song(1, 2);
+    song.patterns[0].set(0, 0, {C4, 1, 0, 0, 0});
+    song.patterns[0].set(1, 0, {C4 + 12, 0, 0xF1, 0, 0});
+    SongRun run(song);
+    run.trace(2);
+    Voice* playing = run.channel().voice;
+    run.step();
+    EXPECT_EQ(run.channel().period, 4608 - 768);
+    EXPECT_EQ(run.channel().voice, playing);
+}
+
+// With EE in one channel, the later ticks of another channel count on past
+// the speed: EC5 cuts on the sixth tick of a speed-3 row.
+TEST(SongTrace, PatternDelayTicksReachTickComparisons) {
+    XmSong song = one_instrument_song(2, 3);
+    song.patterns[0].set(0, 0, {0, 0, 0, EXTENDED, 0xE1});
+    song.patterns[0].set(0, 1, {C4, 1, 0, EXTENDED, 0xC5});
+    SongRun run(song);
+    std::vector<int32_t> volumes;
+    std::vector<int32_t> rows;
+    for (int i = 0; i < 7; ++i) {
+        rows.push_back(run.step().row);
+        volumes.push_back(run.channel(1).volume);
+    }
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(volumes, (std::vector<int32_t>{50, 50, 50, 50, 50, 0, 0}));
+}
+
+}  // namespace
+}  // namespace tolka
