@@ -3,6 +3,7 @@
 // selected, so a toggle shows everywhere from the next draw on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "viewer/viewer_state.h"
@@ -18,7 +19,7 @@ constexpr int32_t FONT_LATIN1_STRIDE = FONT_LATIN1_CELLS * GLYPH_WIDTH;  // 1792
 constexpr uint32_t PALETTE_WHITE = 0x00FFFFFFu;
 
 // 256 pixel values 0x00RRGGBB; entry 0 is black (transparent in glyphs).
-extern const uint32_t DefaultPalette[256];
+extern const std::array<uint32_t, 256> DefaultPalette;
 
 // Sheets and writable palettes (each starts as a copy of DefaultPalette).
 extern const BitmapFont Font437;

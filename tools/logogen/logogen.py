@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Generates the side panel's logo, the word "tolka", as C++ data.
+
+The letters are built from thick strokes (line segments and circular arcs)
+measured as distance fields, sampled 4 x 4 per pixel, then coloured: a white
+face that shades to grey toward its foot, a dark grey outline, a blue drop
+shadow and a pink-to-blue accent bar beneath the word. Every colour is an
+index into the default palette; index 0 is transparent.
+
+Usage: logogen.py [--out FILE] [--preview FILE.ppm]
+"""
+
+import argparse
+import math
+import os
+import sys
+
+PROG = "logogen"
+WIDTH, HEIGHT = 160, 74
+STROKE = 4.4  # half the stroke width, in pixels
+
+# Palette indices (DefaultPalette).
+CLEAR = 0
+WHITE = 255
+SILVER = 7        # C0 C0 C0
+GREY = 247        # A0 A0 A4
+DARK_GREY = 82    # 40 40 40
+NAVY = 4          # 00 00 80
+BLUE = 252        # 00 00 FF
+SKY = 9           # A6 CA F0
+STEEL = 235       # 60 A0 C0
+MAGENTA = 253     # FF 00 FF
+ROSE = 223        # E0 60 C0
+PINK = 231        # E0 80 C0
+
+TOP, XTOP, BASE = 5, 22, 55   # ascender top, x-height, baseline
+
+
+def segment(ax, ay, bx, by):
+    def dist(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - ax - t * dx, y - ay - t * dy)
+    return dist
+
+
+def ring(cx, cy, rx, ry):
+    # Distance to an ellipse's outline, approximated by scaling to a circle.
+    def dist(x, y):
+        nx, ny = (x - cx) / rx, (y - cy) / ry
+        r = math.hypot(nx, ny)
+        return abs(r - 1.0) * min(rx, ry)
+    return dist
+
+
+def arc(cx, cy, r, start, end):
+    # Degrees, counter-clockwise with y pointing down the picture.
+    def dist(x, y):
+        angle = math.degrees(math.atan2(cy - y, x - cx)) % 360
+        lo, hi = start % 360, end % 360
+        inside = lo <= angle <= hi if lo <= hi else (angle >= lo or angle <= hi)
+        if inside:
+            return abs(math.hypot(x - cx, y - cy) - r)
+        ends = [(cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a)))
+                for a in (start, end)]
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends)
+    return dist
+
+
+def letters():
+    strokes = []
+    # t: stem with a foot curling right, crossbar at x-height.
+    x = 14
+    strokes += [segment(x, TOP + 4, x, BASE - 9), arc(x + 9, BASE - 9, 9, 180, 300),
+                segment(x - 7, XTOP + 2, x + 12, XTOP + 2)]
+    # o
+    x = 46
+    strokes += [ring(x, (XTOP + BASE) / 2 + 1, 13, 14)]
+    # l: stem with a small foot.
+    x = 73
+    strokes += [segment(x, TOP, x, BASE - 6), arc(x + 6, BASE - 6, 6, 180, 290)]
+    # k: stem, arm and leg.
+    x = 89
+    strokes += [segment(x, TOP, x, BASE), segment(x + 2, 42, x + 19, XTOP + 3),
+                segment(x + 8, 37, x + 20, BASE)]
+    # a: bowl and right stem.
+    x = 131
+    strokes += [ring(x, (XTOP + BASE) / 2 + 2, 12, 13),
+                segment(x + 12, XTOP + 3, x + 12, BASE)]
+    return strokes
+
+
+def coverage(strokes, px, py, grow):
+    hits = 0
+    for sy in range(4):
+        for sx in range(4):
+            x, y = px + (sx + 0.5) / 4, py + (sy + 0.5) / 4
+            if min(d(x, y) for d in strokes) <= STROKE + grow:
+                hits += 1
+    return hits / 16
+
+
+def accent_colour(x):
+    # Pink on the left running into blue on the right.
+    bands = [MAGENTA, ROSE, PINK, SKY, STEEL, BLUE]
+    return bands[min(len(bands) - 1, x * len(bands) // WIDTH)]
+
+
+def face_colour(y):
+    # White, then two thin silver lines and a grey foot: a metal sheen.
+    if y in (46, 49) or 52 <= y < 56:
+        return SILVER
+    if y >= 56:
+        return GREY
+    return WHITE
+
+
+def build():
+    strokes = letters()
+    face = [[coverage(strokes, x, y, 0.0) >= 0.5 for x in range(WIDTH)] for y in range(HEIGHT)]
+    outline = [[coverage(strokes, x, y, 1.1) >= 0.5 for x in range(WIDTH)] for y in range(HEIGHT)]
+    picture = [[CLEAR] * WIDTH for _ in range(HEIGHT)]
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            if face[y][x]:
+                picture[y][x] = face_colour(y)
+            elif outline[y][x]:
+                picture[y][x] = DARK_GREY
+    # Drop shadow, two pixels down and right, where nothing else is drawn.
+    for y in range(HEIGHT - 1, -1, -1):
+        for x in range(WIDTH - 1, -1, -1):
+            sy, sx = y - 2, x - 2
+            if picture[y][x] == CLEAR and sy >= 0 and sx >= 0 and outline[sy][sx]:
+                picture[y][x] = NAVY
+    # The accent bar under the word, with a bright top edge and rounded ends.
+    for y in range(65, 70):
+        for x in range(6, WIDTH - 6):
+            edge = min(x - 6, WIDTH - 7 - x)
+            if edge < 3 and (y - 65 < 3 - edge or 69 - y < 3 - edge):
+                continue
+            picture[y][x] = WHITE if y == 65 else accent_colour(x)
+    return picture
+
+
+def emit_cpp(path, picture):
+    lines = [
+        "// Generated by tools/logogen/logogen.py; do not edit.",
+        '#include "viewer/assets/logo.h"',
+        "",
+        '#include "viewer/assets/default_palette.h"',
+        "",
+        "namespace tolka {",
+        "",
+        "const std::array<uint32_t, 256> LogoPalette = make_default_palette();",
+        "",
+        "// One row per line, indices into LogoPalette.",
+        "// clang-format off",
+        "const uint8_t LogoPicture[LOGO_WIDTH * LOGO_HEIGHT] = {",
+    ]
+    for row in picture:
+        lines.append("    " + ",".join(str(v) for v in row) + ",")
+    lines += ["};", "// clang-format on", "", "}  // namespace tolka", ""]
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def default_palette():
+    palette = [0] * 256
+    for i in range(10, 246):
+        palette[i] = ((i % 8) * 32, ((i // 8) % 8) * 32, (i // 64) * 64)
+    fixed = {0: (0, 0, 0), 4: (0, 0, 0x80), 7: (0xC0, 0xC0, 0xC0), 9: (0xA6, 0xCA, 0xF0),
+             247: (0xA0, 0xA0, 0xA4), 252: (0, 0, 0xFF),
+             253: (0xFF, 0, 0xFF), 255: (0xFF, 0xFF, 0xFF)}
+    for i, value in fixed.items():
+        palette[i] = value
+    return palette
+
+
+def emit_preview(path, picture):
+    palette = default_palette()
+    with open(path, "wb") as f:
+        f.write(f"P6 {WIDTH} {HEIGHT} 255\n".encode())
+        for row in picture:
+            for v in row:
+                f.write(bytes(palette[v] if v else (24, 24, 32)))
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser = argparse.ArgumentParser(prog=PROG, description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=os.path.join(root, "viewer", "assets", "logo.cpp"))
+    parser.add_argument("--preview", help="also write the logo as a PPM picture")
+    args = parser.parse_args()
+    picture = build()
+    try:
+        emit_cpp(args.out, picture)
+        if args.preview:
+            emit_preview(args.preview, picture)
+    except OSError as error:
+        print(f"{PROG}: {error}", file=sys.stderr)
+        return 1
+    used = sorted({v for row in picture for v in row})
+    clear = sum(row.count(CLEAR) for row in picture)
+    white = sum(row.count(WHITE) for row in picture)
+    print(f"indices {len(used)}: {used}; transparent {clear}, white {white}, "
+          f"of {WIDTH * HEIGHT}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
