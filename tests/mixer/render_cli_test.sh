@@ -1,0 +1,63 @@
+#!/bin/sh
+# tolka-render as a program: exit codes, the WAV header, raw PCM size, the
+# error line for a refused song. Arguments: the program, a real song, a
+# scratch folder.
+set -u
+render="$1"
+song="$2"
+work="$3"
+mkdir -p "$work"
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Bytes at an offset, as unsigned decimal numbers of the given width.
+read_u16() { od -An -tu2 -j "$2" -N 2 "$1" | tr -d ' '; }
+read_u32() { od -An -tu4 -j "$2" -N 4 "$1" | tr -d ' '; }
+read_text() { dd if="$1" bs=1 skip="$2" count=4 2>/dev/null; }
+
+if [ ! -f "$song" ]; then
+    echo "SKIP: $song is not installed"
+    exit 0
+fi
+
+"$render" --seconds 2 "$song" "$work/out.wav" > "$work/report.txt"
+[ $? -eq 0 ] || fail "rendering to WAV did not exit with 0"
+[ "$(read_text "$work/out.wav" 0)" = "RIFF" ] || fail "no RIFF tag"
+[ "$(read_text "$work/out.wav" 8)" = "WAVE" ] || fail "no WAVE tag"
+[ "$(read_u16 "$work/out.wav" 22)" = "2" ] || fail "not stereo"
+[ "$(read_u32 "$work/out.wav" 24)" = "48000" ] || fail "not 48000 Hz"
+[ "$(read_u16 "$work/out.wav" 34)" = "16" ] || fail "not 16 bits"
+grep -q "^channels: " "$work/report.txt" || fail "no channel count in the report"
+grep -q "^rendered: 2.000 s" "$work/report.txt" || fail "rendered length not reported"
+
+"$render" --raw --seconds 1 "$song" - > "$work/out.raw" 2> "$work/raw_report.txt"
+[ $? -eq 0 ] || fail "raw rendering did not exit with 0"
+[ "$(wc -c < "$work/out.raw" | tr -d ' ')" = "192000" ] || fail "raw PCM is not 1 s of frames"
+grep -q "^title: " "$work/raw_report.txt" || fail "raw report not on standard error"
+
+"$render" --info "$song" > "$work/info.txt"
+[ $? -eq 0 ] || fail "--info did not exit with 0"
+grep -q "^period table: " "$work/info.txt" || fail "--info shows no period table"
+
+head -c 400 /dev/zero > "$work/zeros.xm"
+"$render" "$work/zeros.xm" "$work/never.wav" 2> "$work/refused.txt"
+[ $? -eq 1 ] || fail "a refused song did not exit with 1"
+[ "$(wc -l < "$work/refused.txt" | tr -d ' ')" = "1" ] || fail "refusal is not one line"
+grep -q "^tolka-render: $work/zeros.xm: song length 0 or above 256\$" "$work/refused.txt" ||
+    fail "refusal line: $(cat "$work/refused.txt")"
+[ ! -e "$work/never.wav" ] || fail "a refused song left an output file"
+
+"$render" "$song" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a missing output argument did not exit with 2"
+"$render" --loop "$song" "$work/loop.wav" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "--loop without --seconds did not exit with 2"
+"$render" --volume loud "$song" "$work/v.wav" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a bad volume did not exit with 2"
+"$render" --help | grep -q -- "--seconds" || fail "--help does not explain --seconds"
+
+[ $failures -eq 0 ] && echo "all tolka-render checks passed"
+exit $failures
