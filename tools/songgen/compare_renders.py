@@ -15,15 +15,18 @@ import os
 import subprocess
 import sys
 import tempfile
+import warnings
 import wave
 
 PROGRAM = "compare_renders"
 WINDOW_SECONDS = 0.02
 
-try:
-    import audioop  # C speed where the interpreter still has it
-except ImportError:  # pragma: no cover
-    audioop = None
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", DeprecationWarning)
+    try:
+        import audioop  # C speed where the interpreter still has it
+    except ImportError:
+        audioop = None
 
 
 class RenderError(Exception):
@@ -75,7 +78,7 @@ def compare(song, args, folder):
     name = os.path.splitext(os.path.basename(song))[0]
     ours = os.path.join(folder, name + ".tolka.wav")
     theirs = os.path.join(folder, name + ".xmp.wav")
-    run([args.render, song, ours])
+    run([args.render, "--seconds", str(args.seconds), song, ours])
     run([args.xmp, "-q", "-f", "48000", "-o", theirs, song])
     return correlation(envelope(ours, args.seconds), envelope(theirs, args.seconds))
 

@@ -461,7 +461,7 @@ class Composer:
             g.effect(r, ch, VOL_SLIDE, 0x10)
         g.note(start + BAR - 1, ch, NOTE_OFF, 0)
 
-    def control(self, g, section, is_last, loop_order):
+    def control(self, g, section, next_order):
         ch, plan = self.ch.control, self.plan
         later_ticks = plan.speed - 1
         if section == "intro":
@@ -488,5 +488,6 @@ class Composer:
             first = max(1, ROWS - 1 - 2 * fade_rows)
             for r in range(first, ROWS - 1, 2):
                 g.effect(r, ch, GLOBAL_SLIDE, 0x01)
-        if is_last:
-            g.effect(ROWS - 1, ch, JUMP, loop_order)
+        if section == "break" and next_order is not None:
+            # The lead rests during a break, so its column carries the jump on.
+            g.effect(ROWS - 1, self.ch.echo, JUMP, next_order)

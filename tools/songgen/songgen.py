@@ -21,7 +21,7 @@ PROGRAM = "songgen"
 MELODIC = ("A", "A2", "B", "B2", "outro")
 
 
-def render_section(comp, name, is_last):
+def render_section(comp, name, next_order):
     plan, ch = comp.plan, comp.ch
     g = Grid(ch.count)
     letter = "B" if name.startswith("B") else "A"
@@ -40,7 +40,7 @@ def render_section(comp, name, is_last):
     comp.write_drums(g, name)
     if name == "break":
         comp.riser(g, 32 if "patloop" in plan.extras else 48)
-    comp.control(g, name, is_last, 0)
+    comp.control(g, name, next_order)
     return g.cells
 
 
@@ -51,7 +51,8 @@ def compose(plan):
     numbers = {name: i + 1 for i, name in enumerate(kit)}
     comp = Composer(plan, rng, numbers)
     sections = list(dict.fromkeys(plan.form))
-    patterns = [render_section(comp, name, name == plan.form[-1]) for name in sections]
+    after_break = plan.form.index("break") + 1 if "break" in plan.form else None
+    patterns = [render_section(comp, name, after_break) for name in sections]
     return Module(plan.title, comp.ch.count, plan.speed, plan.bpm, plan.linear,
                   [sections.index(name) for name in plan.form], patterns, list(kit.values()))
 
