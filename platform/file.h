@@ -1,0 +1,25 @@
+// Files opened for shared reading, read with positioned reads. Paths may
+// use backslashes as directory separators, as the pack's tables store them.
+#pragma once
+
+#include <cstdint>
+
+namespace tolka {
+
+struct FileHandle;  // defined by file.cpp
+
+// Opens an existing file for reading while others may read it too; null
+// when it can't be opened. Every backslash in the path separates folders.
+FileHandle* file_open_shared(const char* path);
+// The file's size in bytes; 0 for a null handle.
+uint64_t file_size(FileHandle* file);
+// Reads up to length bytes from offset into buffer; the count read (0 for a
+// null handle, and fewer than length at the end of the file).
+uint32_t file_read_at(FileHandle* file, uint64_t offset, void* buffer, uint32_t length);
+void file_close(FileHandle* file);
+
+// Positioned reads done since the process started, for tests that check how
+// often a reader touches the file.
+uint64_t file_access_count();
+
+}  // namespace tolka
