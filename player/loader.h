@@ -26,8 +26,9 @@ const char* load_error_text(LoadError error);
 // arena's ceiling would be passed (the load then fails).
 void* player_alloc(PlayerState& state, uint64_t size);
 
-// Reads the song from the source chosen into the state (already opened by
-// its caller's selection); fills the song model, the records and the title.
+// Opens the source that select_source chose and reads the song from it into
+// the state: the song model, the records and the title. It does not close
+// the source; the arena must exist (open_song does both).
 LoadError load_song(PlayerState& state);
 
 // Selects the source from the flags, creates the song's arena, runs
