@@ -26,12 +26,11 @@ TEST(Waveform, ValuesAtPositions) {
         uint8_t position;
         int32_t value;
     };
+    // Waveform 5 shows that only bits 0-1 choose the waveform.
     const Case cases[] = {
-        {0, 0, 0},   {0, 16, 127}, {0, 31, 12},   {0, 33, -12},  {0, 48, -127}, {1, 0, 127},
-        {1, 31, 3},  {1, 32, -2},  {1, 63, -127},  // ramp: ends and middle
-        {2, 0, 127}, {2, 31, 127}, {2, 32, -127}, {3, 63, -127}, {5, 63, -127},  // only bits 0-1
-                                                                                 // choose the
-                                                                                 // waveform
+        {0, 0, 0},   {0, 16, 127}, {0, 31, 12},   {0, 33, -12},  {0, 48, -127},
+        {1, 0, 127}, {1, 31, 3},   {1, 32, -2},   {1, 63, -127},  // ramp: ends and middle
+        {2, 0, 127}, {2, 31, 127}, {2, 32, -127}, {3, 63, -127}, {5, 63, -127},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
