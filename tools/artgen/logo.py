@@ -3,7 +3,7 @@
 import math
 
 from canvas import Canvas, fractal, noise
-from pixelfont import bitmap, scaled
+from pixelfont import scaled
 
 WIDTH = 79
 
@@ -13,13 +13,36 @@ def starfield(c, rows, seed, density=0.035):
         for x in range(c.width):
             n = noise(x * 7.31, y * 3.17, seed)
             if n > 1 - density:
-                c.put(x, y, "*" if n > 1 - density / 6 else "." if n > 1 - density / 2 else "\u00fa")
+                c.put(x, y, "*" if n > 1 - density / 6 else "+" if n > 1 - density / 2 else ".")
 
 
-def chrome_logo(c, word, top, sx=2, sy=4):
-    rows = scaled(bitmap(word, gap=2), sx, sy)
-    # Bolder strokes: every pixel also inks its right-hand neighbour.
-    rows = [[v or (x > 0 and row[x - 1]) for x, v in enumerate(row)] for row in rows]
+# Bold letters drawn for the logo alone, 12 x 12 pixels with 4-pixel stems.
+LOGO_LETTERS = {
+    "T": ["############"] * 3 + ["....####...."] * 9,
+    "O": ["...######...", ".##########.", "####....####"] + ["###......###"] * 6 +
+         ["####....####", ".##########.", "...######..."],
+    "L": ["####........"] * 9 + ["############"] * 3,
+    "K": ["####....####", "####...####.", "####..####..", "####.####...", "########....",
+          "#######.....", "#######.....", "########....", "####.####...", "####..####..",
+          "####...####.", "####....####"],
+    "A": ["....####....", "...######...", "..###..###..", "..###..###..", ".###....###.",
+          ".###....###.", "############", "############", "###......###", "###......###",
+          "###......###", "###......###"],
+}
+
+
+def logo_bitmap(word, gap=3):
+    rows = [[] for _ in range(12)]
+    for i, char in enumerate(word):
+        for r in range(12):
+            if i:
+                rows[r].extend([0] * gap)
+            rows[r].extend(1 if p == "#" else 0 for p in LOGO_LETTERS[char][r])
+    return rows
+
+
+def chrome_logo(c, word, top, sx=1, sy=2):
+    rows = scaled(logo_bitmap(word), sx, sy)
     width, height = len(rows[0]), len(rows)
     left = (c.width - width) // 2
 
@@ -59,12 +82,13 @@ def draw():
     # The moon behind the logo.
     c.clear_cells(0, 5, WIDTH - 1, 20)
     left, width, rows = chrome_logo(c, "TOLKA", 6)
-    c.ellipse(60, 58, 7, 14, lambda u, v: 0.45 + 0.55 * max(0.0, -u - v * 0.4) ** 0.7)
+    c.ellipse(62, 58, 7, 14, lambda u, v: 0.95 if (u + 0.45) ** 2 + (v + 0.2) ** 2 > 0.55
+              else None)
     bar = "\u2591\u2592\u2593\u2588"
     line = 6 + rows + 1
     c.clear_cells(0, line - 1, WIDTH - 1, line + 5)
     c.put(left - 2, line, bar + "\u2588" * (width - 4) + bar[::-1])
-    c.center(line + 2, "\u00fa\u00f9\u00fa  the second art pack  \u00fa\u00f9\u00fa")
+    c.center(line + 2, "\u2500\u2500\u2524  the second art pack  \u251c\u2500\u2500")
     c.center(line + 4, "text art  -  eighteen songs  -  one long winter")
     mountains(c, 33, 5)
     c.clear_cells(0, 40, WIDTH - 1, 43)

@@ -119,8 +119,8 @@ def floors(c):
             left = int(CX - hw) - 4
             c.put(left, rail_y, "\u2552" + "\u2564" * (width - 2) + "\u2555")
             c.put(left, rail_y + 1, "\u2558" + "\u2550" * (width - 2) + "\u255b")
-        c.put(58, row + 9, f"{FLOORS - floor:>2} \u2500\u2500 {FLOOR_NAMES[floor]}")
-    c.put(58, 70, f"{FLOORS + 1:>2} \u2500\u2500 the belfry")
+        c.put(55, row + 9, f"{FLOORS - floor:>2} \u2500\u2500 {FLOOR_NAMES[floor]}")
+    c.put(55, 70, f"{FLOORS + 1:>2} \u2500\u2500 the belfry")
 
 
 def vines(c):
