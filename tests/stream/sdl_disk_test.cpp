@@ -1,6 +1,7 @@
 // The SDL device end to end: SDL's disk driver writes what the audio
 // callback took from the looping buffer, which must be the rendered blocks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +31,8 @@ std::pair<size_t, size_t> sounding_span(const std::vector<uint8_t>& bytes, size_
 }
 
 TEST(SdlDiskAudio, DeviceWritesTheRenderedBlocks) {
-    const std::string path = ::testing::TempDir() + "stream_sdl_disk.raw";
+    const std::string path =
+        ::testing::TempDir() + "stream_sdl_disk_" + std::to_string(getpid()) + ".raw";
     std::remove(path.c_str());
     ASSERT_EQ(setenv("SDL_AUDIODRIVER", "disk", 1), 0);
     ASSERT_EQ(setenv("SDL_DISKAUDIOFILE", path.c_str(), 1), 0);

@@ -1,6 +1,7 @@
 // The player's lifetime on the headless device, whose position the tests
 // move themselves.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +28,8 @@ uint32_t start_song(const std::vector<uint8_t>& song, uint32_t flags = 0) {
 
 // What the device plays during the next `blocks` blocks.
 std::vector<uint8_t> play_captured(uint32_t blocks) {
-    std::string path = ::testing::TempDir() + "stream_capture.wav";
+    // ctest runs the tests of this file in parallel processes.
+    std::string path = ::testing::TempDir() + "stream_capture_" + std::to_string(getpid()) + ".wav";
     EXPECT_TRUE(headless_audio_capture_to(path.c_str()));
     headless_audio_play(blocks * BLOCK_BYTES);
     EXPECT_TRUE(headless_audio_end_capture());
