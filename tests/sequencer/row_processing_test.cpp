@@ -15,6 +15,37 @@ XmSong one_channel_song(uint16_t rows, uint16_t speed) {
     return song;
 }
 
+TEST(InstrumentReset, KeepsWavePositionsOnlyForTheControlsThatAskForIt) {
+    const struct {
+        uint8_t wave_control;
+        bool vibrato_kept;
+        bool tremolo_kept;
+    } cases[] = {{0x00, false, false}, {0x03, false, false}, {0x04, true, false},
+                 {0x08, true, false},  {0x0F, true, false},  {0x40, false, true},
+                 {0x70, false, true},  {0x80, false, false}, {0xF4, true, false}};
+    Sample sample{};
+    sample.volume = 40;
+    sample.panning = 200;
+    for (const auto& c : cases) {
+        Channel ch{};
+        ch.wave_control = c.wave_control;
+        ch.vibrato_pos = 17;
+        ch.tremolo_pos = 33;
+        ch.key_off = 1;
+        ch.vol_env_done = 1;
+        ch.fadeout_volume = 5;
+        instrument_reset(ch, sample);
+        EXPECT_EQ(ch.vibrato_pos, c.vibrato_kept ? 17 : 0) << int{c.wave_control};
+        EXPECT_EQ(ch.tremolo_pos, c.tremolo_kept ? 33 : 0) << int{c.wave_control};
+        EXPECT_EQ(ch.volume, 40);
+        EXPECT_EQ(ch.panning, 200);
+        EXPECT_EQ(ch.key_off, 0);
+        EXPECT_EQ(ch.vol_env_done, 0);
+        EXPECT_EQ(ch.fadeout_volume, 65536);
+        EXPECT_EQ(ch.flags, UPDATE_VOLUME | UPDATE_PANNING);
+    }
+}
+
 TEST(ProcessRow, ToneportamentoRowLatchesNothingAndTakesTheOldSamplesPitch) {
     XmSong song = one_channel_song(2, 2);
     song.instruments[0].samples[0].relative_note = -12;
