@@ -139,11 +139,13 @@ def make_motif(rng, style):
     """A one-bar idea: rhythm plus scale steps counted from the chord root."""
     rhythm = rng.choice(RHYTHMS[style])
     offsets, current = [], rng.choice(CHORD_TONES)
-    for pos, _ in rhythm:
-        if pos % 8 == 0:
-            current = min(CHORD_TONES, key=lambda t: abs(t - current) + rng.below(2))
-        else:
-            step = rng.choice([-2, -1, -1, 1, 1, 2, 0])
+    for i, (pos, _) in enumerate(rhythm):
+        if i and pos % 8 == 0:
+            # Strong beats land on a chord tone, but never the note just played.
+            others = [t for t in CHORD_TONES if t != current]
+            current = min(others, key=lambda t: abs(t - current) + rng.below(3))
+        elif i:
+            step = rng.choice([-2, -1, -1, 1, 1, 2, 3, -3])
             current = max(-3, min(9, current + step))
         offsets.append(current)
     return list(zip(rhythm, offsets))
@@ -218,7 +220,7 @@ class Composer:
 
     def write_lead(self, g, notes, velocity, section):
         ch, ins, plan = self.ch.lead, self.ins["lead"], self.plan
-        octave = 4
+        octave = 4 if self.brisk else 3
         previous = None
         g.effect(0, ch, EXTENDED, 0x40 | (2 if "square_vib" in plan.extras else 0))
         for i, (row, length, degree) in enumerate(notes):
@@ -273,9 +275,11 @@ class Composer:
             target = row + lag
             if target >= g.rows:
                 continue
-            g.note(target, ch, self.theory.note(4 if self.brisk else 5, degree), ins,
+            g.note(target, ch, self.theory.note(4, degree), ins,
                    vol(velocity))
-            if "delay" in extras and self.plan.speed > 3:
+            # A delayed start restarts the volume envelope at full height, which
+            # would make lumen's slow-attack echo jump out; only brisk delays it.
+            if "delay" in extras and self.plan.speed > 3 and self.brisk:
                 g.effect(target, ch, EXTENDED, 0xD0 | 3)
             elif "finetune" in extras and i == 0:
                 g.effect(target, ch, EXTENDED, 0x50 | 9)
@@ -344,7 +348,8 @@ class Composer:
             for voice, (ch, note) in enumerate(zip(self.ch.pads, voicing)):
                 row = bar * step
                 if note != previous[voice] or bar == 0:
-                    g.note(row, ch, note, self.ins["pad"], vol(34 if voice else 38))
+                    level = (34 if voice else 38) if self.brisk else (26 if voice else 30)
+                    g.note(row, ch, note, self.ins["pad"], vol(level))
                     if "envpos" in self.plan.extras and bar > 0 and voice == 2:
                         g.effect(row, ch, ENV_POS, 0x28)
             previous = voicing
