@@ -202,6 +202,15 @@ TEST(PanelFrame, TitleScrollerReadsTheTailOfALongerEarlierLine) {
     EXPECT_EQ(highest_index_before_restart(p, title, 2000), 89 - 24);
 }
 
+TEST(PanelFrame, TitleWithoutTerminatorRestartsAtTheBufferEnd) {
+    Panel p;
+    p.park_particles();
+    std::memset(p.state->title_line, 'x', sizeof p.state->title_line);
+    p.state->title_scroller.char_index = 480;
+    // The last slot never reads past the 512 bytes: position 512 counts as a zero.
+    EXPECT_EQ(highest_index_before_restart(p, p.state->title_scroller, 200), 512 - 24);
+}
+
 TEST(PanelFrame, CreditsClimbTo557ThenStartAgain) {
     Panel p;
     p.park_particles();
