@@ -155,6 +155,22 @@ TEST(ProcessRow, VolumeKeepsTheLastTremoloOffsetWhenAnotherEffectFollows) {
     EXPECT_EQ(ch.last_effect, 0);
 }
 
+TEST(ProcessRow, VolumeColumnRunsBeforeTheEffectOnEveryTick) {
+    XmSong song = one_channel_song(2, 3);
+    song.patterns[0].set(0, 0, {49, 1, 0x65, 0x0C, 0x20});  // slide down 5, then C20
+    song.patterns[0].set(1, 0, {0, 0, 0x75, 0x0E, 0xC1});   // slide up 5, then cut on tick 1
+    SongRun run(song);
+    Channel& ch = run.channel();
+    run.step();
+    EXPECT_EQ(ch.volume, 32);
+    run.trace(3);
+    EXPECT_EQ(ch.volume, 27);  // 32 - 5 - 5 on ticks 1 and 2, + 5 on tick 0 of the next row
+    run.step();
+    EXPECT_EQ(ch.volume, 0);
+    run.step();
+    EXPECT_EQ(ch.volume, 5);
+}
+
 TEST(ProcessRow, SongWithoutInstrumentsPlaysTheEmptySample) {
     XmSong song;
     song.patterns[0].set(0, 0, {49, 1, 0x30, 0, 0});
