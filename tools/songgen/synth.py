@@ -214,7 +214,8 @@ def build_kit(style, rng):
             env([(0, 24), (16, 40), (32, 24)], loop=(0, 2)), fadeout=700, sample_volume=48)
         kit["echo"] = instrument(
             "echo", _cycle_sample("saw", saw, 128, 16),
-            env([(0, 40), (8, 28), (40, 20)], sustain=2), fadeout=1200, sample_volume=40)
+            env([(0, 40), (8, 28), (40, 20)], sustain=2),
+            env([(0, 18), (24, 46)], sustain=1), fadeout=1200, sample_volume=40)
         kit["pad"] = instrument(
             "strings", pad(rng, seconds=0.45, voices=2, spread=0.003),
             env([(0, 0), (12, 40), (40, 32)], sustain=2),
@@ -235,7 +236,8 @@ def build_kit(style, rng):
             "bell", bell(), env([(0, 64), (10, 40), (60, 14), (160, 0)]), sample_volume=40)
         kit["echo"] = instrument(
             "glass", _cycle_sample("tri", triangle, 64, 8),
-            env([(0, 0), (6, 36), (30, 24)], sustain=2), vibrato=(0, 10, 2, 8), fadeout=300,
+            env([(0, 0), (6, 36), (30, 24)], sustain=2),
+            env([(0, 46), (30, 22), (60, 30)], sustain=2), vibrato=(0, 10, 2, 8), fadeout=300,
             sample_volume=36)
         kit["pad"] = instrument(
             "pad", pad(rng),
