@@ -44,6 +44,9 @@ constexpr intptr_t DIALOG_FAILED = -1;
 intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc);
 // The reason the last run_dialog failed, or "".
 const char* window_error();
+// Releases what the window system keeps for the process; call once at the
+// very end, after the sound device is closed.
+void window_system_shutdown();
 
 void end_dialog(WindowHandle window, intptr_t result);
 // Starts (or restarts) timer `id`: WM_TIMER with wparam `id` every

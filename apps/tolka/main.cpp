@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     const int result = tolka::viewer_main();
     if (result != 0) {
         std::fprintf(stderr, "tolka: cannot open the window: %s\n", tolka::window_error());
+        tolka::window_system_shutdown();
         return 1;
     }
     // The song still plays when the window closes; stop its worker so that
     // the process ends cleanly.
     tolka::player_stop();
+    tolka::window_system_shutdown();
     return 0;
 }

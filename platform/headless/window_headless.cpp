@@ -154,6 +154,8 @@ const char* window_error() {
     return "";
 }
 
+void window_system_shutdown() {}
+
 bool key_down(int32_t virtual_key) {
     if (!valid_key(virtual_key)) return false;
     HeadlessWorld& w = world();

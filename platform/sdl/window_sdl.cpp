@@ -21,6 +21,9 @@ struct Window {
 
 namespace {
 
+constexpr char NO_DISPLAY[] =
+    "no display available (neither DISPLAY nor WAYLAND_DISPLAY is usable)";
+
 std::string last_error;
 std::array<bool, SDL_NUM_SCANCODES> pressed_since_query{};
 
@@ -49,6 +52,19 @@ SDL_Scancode scancode_of(int32_t virtual_key) {
 bool fail(const char* what) {
     last_error = std::string(what) + ": " + SDL_GetError();
     return false;
+}
+
+// Without a display SDL falls back to drivers that show nothing; a viewer
+// running there would be invisible and could never be closed. They are used
+// only when asked for by name.
+bool shows_windows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+        if (SDL_strcmp(driver, invisible) == 0) return false;
+    }
+    return true;
 }
 
 bool create_window(Window& w, const DialogTemplate& dialog) {
@@ -120,8 +136,20 @@ DialogCore& dialog_core(WindowHandle window) {
 
 intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     last_error.clear();
+    // Probing for a display without one makes some system libraries print
+    // their own complaints; without any hint of one, say so plainly.
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        last_error = NO_DISPLAY;
+        return DIALOG_FAILED;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fail("no display available");
+        return DIALOG_FAILED;
+    }
+    if (!shows_windows()) {
+        last_error = NO_DISPLAY;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return DIALOG_FAILED;
     }
     Window w;
@@ -144,6 +172,10 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
 
 const char* window_error() {
     return last_error.c_str();
+}
+
+void window_system_shutdown() {
+    SDL_Quit();
 }
 
 bool key_down(int32_t virtual_key) {

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The viewer in a real window on a virtual X server: caption and client size,
+# the art where the headless backend draws it, and Esc ending it with 0.
+# usage: window_xvfb_test.sh TOLKA TOLKA_SNAP
+set -uo pipefail
+tolka="$(realpath "$1")"
+snap="$(realpath "$2")"
+caption="tolka :: quarrelwood"
+work="$(mktemp -d)"
+xvfb_pid=""
+tolka_pid=""
+
+cleanup() {
+    [ -n "$tolka_pid" ] && kill "$tolka_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window_xvfb_test: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdotool xwininfo import compare convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+# A small pack: an information file with ink in the top rows, no songs.
+mkdir -p "$work/pack/ascii"
+{
+    for i in $(seq 1 12); do
+        printf '%s line %02d \xdb\xdb\xb1\xb1 ##########\r\n' "quarrelwood" "$i"
+    done
+} >"$work/pack/ascii/tk-info.asc"
+
+# A free display number, picked by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+export SDL_AUDIODRIVER=dummy
+# In a sanitizer build, the X and D-Bus libraries that SDL loads keep a few
+# blocks to the end of the process, some in modules already unloaded (so no
+# suppression can name them). The viewer's own memory is checked for leaks by
+# the headless tests; here only the window's behaviour is under test.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+(cd "$work/pack" && exec "$tolka") &
+tolka_pid=$!
+
+# Generous limits: the test may run on a busy machine with a sanitizer build.
+window=""
+for _ in $(seq 1 300); do
+    window="$(xdotool search --onlyvisible --name "quarrelwood" 2>/dev/null | head -n 1)"
+    [ -n "$window" ] && break
+    kill -0 "$tolka_pid" 2>/dev/null || fail "tolka ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window named '$caption' appeared"
+
+name="$(xdotool getwindowname "$window")"
+[ "$name" = "$caption" ] || fail "caption is '$name'"
+size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+[ "$size" = "842x567" ] || fail "client area is $size, not 842x567"
+
+# The art part of the window must match the headless backend's picture of
+# the same pack; screenshots are taken until the first paint has arrived.
+"$snap" --root "$work/pack" --ms 1000 --png "$work/snap.png" || fail "tolka-snap failed"
+convert "$work/snap.png" -crop 650x567+0+0 +repage "$work/snap-art.png"
+differing="no screenshot"
+for _ in $(seq 1 60); do
+    if import -window "$window" "$work/window.png" 2>/dev/null; then
+        convert "$work/window.png" -crop 650x567+0+0 +repage "$work/window-art.png"
+        differing="$(compare -metric AE "$work/window-art.png" "$work/snap-art.png" /dev/null 2>&1)"
+        [ "$differing" = "0" ] && break
+    fi
+    sleep 0.5
+done
+[ "$differing" = "0" ] || fail "the art differs from the headless picture: $differing"
+ink="$(convert "$work/window-art.png" -crop 650x8+0+100 +repage -format '%[fx:maxima.intensity]' info:)"
+[ "$ink" != "0" ] || fail "no art on row 100 of the window"
+
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+xdotool key Escape
+for _ in $(seq 1 300); do
+    kill -0 "$tolka_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$tolka_pid" 2>/dev/null && fail "Esc did not end tolka"
+wait "$tolka_pid"
+status=$?
+tolka_pid=""
+[ "$status" -eq 0 ] || fail "tolka ended with $status"
+echo "window_xvfb_test: passed"
