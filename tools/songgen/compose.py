@@ -133,6 +133,13 @@ CADENCES = {
     "lumen": [(0, 4), (4, 12)],
 }
 CHORD_TONES = [0, 2, 4, 7]
+BASS_FIGURES = [
+    [(0, 0, 56), (3, 0, 40), (6, 7, 48), (8, 0, 52), (11, 0, 40), (12, 7, 44), (14, 4, 44)],
+    [(0, 0, 56), (2, 7, 40), (4, 0, 50), (6, 7, 40), (8, 0, 54), (10, 7, 40), (12, 0, 50),
+     (14, 7, 40)],
+    [(0, 0, 58), (6, 0, 48), (10, 4, 46), (12, 0, 50)],
+    [(0, 0, 56), (4, 2, 46), (8, 4, 50), (12, 7, 46)],
+]
 
 
 def make_motif(rng, style):
@@ -183,6 +190,10 @@ class Composer:
         self.voicing = None
         self.brisk = plan.style == "brisk"
         self.glided = False
+        # Each song picks its own bass figure and chord rhythm:
+        # (row in the bar, scale steps above the root, volume).
+        self.bass_figure = rng.choice(BASS_FIGURES)
+        self.chord_hits = rng.choice([[0, 6, 12], [0, 3, 8, 11], [0, 10], [0, 2, 6, 10, 14]])
 
     # ---- melody -------------------------------------------------------
     def motif(self, letter, variant):
@@ -299,8 +310,7 @@ class Composer:
             root = Theory.near(chord)
             base = bar * BAR
             if self.brisk:
-                pattern = [(0, 0, 56), (3, 0, 40), (6, 7, 48), (8, 0, 52), (11, 0, 40),
-                           (12, 7, 44), (14, 4, 44)]
+                pattern = self.bass_figure
                 if section == "intro":
                     pattern = [(0, 0, 56), (8, 0, 50)]
                 for pos, step, v in pattern:
@@ -320,7 +330,7 @@ class Composer:
             base = bar * BAR
             root = Theory.near(chord)
             param = t.arp_param(chord)
-            hits = [0, 6, 12] if section != "intro" else [0, 8]
+            hits = self.chord_hits if section != "intro" else [0, 8]
             for pos in hits:
                 g.note(base + pos, ch, t.note(4, root), ins, vol(40))
             for r in range(base, base + BAR):

@@ -205,8 +205,10 @@ def build_kit(style, rng):
         kit["bass"] = instrument(
             "bass", _cycle_sample("tri bass", triangle, 64, 8),
             env([(0, 64), (6, 50), (30, 40)], sustain=2), fadeout=1600)
+        shape = rng.choice([("pulse 25", square(0.25)), ("pulse 12", square(0.125)),
+                            ("square", square(0.5)), ("saw", saw), ("pulse 25", square(0.25))])
         kit["lead"] = instrument(
-            "lead", _cycle_sample("pulse", square(0.25), 64, 8),
+            "lead", _cycle_sample(shape[0], shape[1], 64, 8),
             env([(0, 60), (4, 48), (24, 40)], sustain=2), vibrato=(0, 24, 3, 10), fadeout=900)
         kit["arp"] = instrument(
             "arp", _cycle_sample("square", square(0.5), 64, 8, LOOP_PINGPONG),
@@ -228,8 +230,10 @@ def build_kit(style, rng):
         kit["bass"] = instrument(
             "sub", _cycle_sample("sine", sine, 128, 16),
             env([(0, 0), (4, 60), (40, 48)], sustain=2), fadeout=500, sample_volume=56)
+        # A pure sine lead would beat against the pads; keep some overtones.
+        shape = rng.choice([("organ", organ), ("soft saw", soft_saw), ("organ", organ)])
         kit["lead"] = instrument(
-            "flute", _cycle_sample("organ", organ, 128, 16),
+            "flute", _cycle_sample(shape[0], shape[1], 128, 16),
             env([(0, 0), (10, 52), (30, 44)], sustain=2), vibrato=(0, 40, 4, 6), fadeout=400,
             sample_volume=44)
         kit["arp"] = instrument(
