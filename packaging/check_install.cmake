@@ -1,13 +1,19 @@
-# Installs the build into PREFIX and checks that the desktop entry starts the
-# installed viewer in the installed pack, and that the pack is complete.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+# Stages the install below STAGE (DESTDIR) and checks that the desktop entry
+# starts the installed viewer in the installed pack, and that the pack, the
+# icon and the programs are all there.
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
+                        ${CMAKE_COMMAND} --install ${BUILD_DIR}
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
+set(root ${STAGE}${PREFIX})
 
-set(entry ${PREFIX}/share/applications/tolka.desktop)
+set(entry ${root}/share/applications/tolka.desktop)
+if(NOT EXISTS ${entry})
+  message(FATAL_ERROR "no desktop entry installed at ${entry}")
+endif()
 file(STRINGS ${entry} lines)
 foreach(expected "Exec=${PREFIX}/bin/tolka" "Path=${PREFIX}/share/tolka/pack" "Icon=tolka"
                  "Type=Application")
@@ -18,7 +24,7 @@ foreach(expected "Exec=${PREFIX}/bin/tolka" "Path=${PREFIX}/share/tolka/pack" "I
 endforeach()
 
 set(required
-    bin/tolka
+    bin/tolka bin/tolka-render bin/tolka-snap
     share/icons/hicolor/48x48/apps/tolka.png
     share/tolka/pack/ascii/tk-logo.asc share/tolka/pack/ascii/tk-info.asc
     share/tolka/pack/ascii/tk-coast.asc share/tolka/pack/ascii/tk-owl.asc
@@ -28,13 +34,13 @@ set(required
     share/tolka/pack/music/brisk/bonus.xm share/tolka/pack/music/brisk/tideline.xm
     share/tolka/pack/music/lumen/aurora.xm share/tolka/pack/music/lumen/starling.xm)
 foreach(path ${required})
-  if(NOT EXISTS ${PREFIX}/${path})
+  if(NOT EXISTS ${root}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
-file(GLOB songs ${PREFIX}/share/tolka/pack/music/*/*.xm)
+file(GLOB songs ${root}/share/tolka/pack/music/*/*.xm)
 list(LENGTH songs count)
 if(NOT count EQUAL 18)
   message(FATAL_ERROR "expected 18 installed songs, found ${count}")
 endif()
-file(REMOVE_RECURSE ${PREFIX})
+file(REMOVE_RECURSE ${STAGE})
