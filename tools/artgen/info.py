@@ -114,5 +114,6 @@ def draw():
     row = header(c)
     for i, (title, body) in enumerate(parts):
         row = section(c, row, title, body, double=(i % 2 == 0))
-    c.center(row + 1, "\u2500\u2500\u2500\u2500  quarrelwood  *  tolka  *  winter 2026  \u2500\u2500\u2500\u2500")
+    rule = "\u2500" * 4
+    c.center(row + 1, f"{rule}  quarrelwood  *  tolka  *  winter 2026  {rule}")
     return c.lines()

@@ -77,11 +77,6 @@ def half_block_lines(rows, fill="\u2588"):
     return out
 
 
-def cell_lines(rows, on="\u2588", off=" "):
-    """One pixel a cell."""
-    return ["".join(on if v else off for v in row) for row in rows]
-
-
 def shadowed_lines(rows, shadow=SHADES[1]):
     """One pixel a cell with a drop shadow one cell right and down."""
     height, width = len(rows), len(rows[0])

@@ -2,8 +2,7 @@
 styles, laid out like a poster."""
 
 from canvas import SHADES
-from pixelfont import (bitmap, cell_lines, half_block_lines, outline_lines, scaled,
-                       shadowed_lines)
+from pixelfont import bitmap, half_block_lines, outline_lines, scaled, shadowed_lines
 
 WIDTH = 79
 RULE = "\u2500" * WIDTH

@@ -351,7 +351,8 @@ class Composer:
             classes = {(t.tonic + t.semis(chord + k)) % 12 for k in (0, 2, 4)}
             voicing, used = [], set()
             for p in previous:
-                options = [n for n in range(p - 6, p + 7) if (n - 1) % 12 in classes and n not in used]
+                options = [n for n in range(p - 6, p + 7)
+                           if (n - 1) % 12 in classes and n not in used]
                 choice = min(options, key=lambda n: (abs(n - p), n))
                 used.add(choice)
                 voicing.append(choice)
