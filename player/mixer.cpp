@@ -1,6 +1,7 @@
 // mix_voices: adds every playing Voice into the MixBuffer, in segments that
 // run up to the next event (sample boundary, end of a volume ramp, end of the
 // stretch) without tests in the per-frame loop.
+#include <algorithm>
 #include <cstdint>
 
 #include "player/renderer.h"
@@ -131,7 +132,10 @@ void mix_voice(int32_t* mix, Voice& voice, uint32_t frames) {
 }  // namespace
 
 void mix_voices(PlayerState& state, int32_t first_frame, int32_t frame_count) {
-    if (frame_count <= 0 || state.voices == nullptr) return;
+    // Frames outside the MixBuffer are never written, whatever the caller asks.
+    if (first_frame < 0 || first_frame >= BLOCK_FRAMES || state.voices == nullptr) return;
+    frame_count = std::min(frame_count, BLOCK_FRAMES - first_frame);
+    if (frame_count <= 0) return;
     int32_t* mix = state.mix_buffer + 2 * first_frame;
     const uint32_t voice_count = 2 * state.song.channel_count;
     for (uint32_t i = 0; i < voice_count; ++i) {
