@@ -39,6 +39,9 @@ grep -q "^rendered: 2.000 s" "$work/report.txt" || fail "rendered length not rep
 [ "$(wc -c < "$work/out.raw" | tr -d ' ')" = "192000" ] || fail "raw PCM is not 1 s of frames"
 grep -q "^title: " "$work/raw_report.txt" || fail "raw report not on standard error"
 
+"$render" --raw --volume 0 --seconds 1 "$song" "$work/silent.raw" > /dev/null
+[ "$(tr -d '\000' < "$work/silent.raw" | wc -c | tr -d ' ')" = "0" ] || fail "--volume 0 is not silent"
+
 "$render" --info "$song" > "$work/info.txt"
 [ $? -eq 0 ] || fail "--info did not exit with 0"
 grep -q "^period table: " "$work/info.txt" || fail "--info shows no period table"
