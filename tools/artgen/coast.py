@@ -12,7 +12,7 @@ def sky(c):
     def shade(x, y):
         glow = 0.3 if y >= HORIZON - 2 else 0.0
         cloud = fractal(x / 12.0, y / 3.0, 3) * math.exp(-((y - 30) / 6.0) ** 2)
-        return glow + (0.3 + 1.5 * (cloud - 0.42) if cloud > 0.42 else 0.0)
+        return glow + (0.3 + 1.5 * (cloud - 0.5) if cloud > 0.5 else 0.0)
     c.fill(shade, 0, 0, WIDTH, HORIZON)
     for y in range(0, 9):
         for x in range(WIDTH):
@@ -51,25 +51,34 @@ def cliffs(c):
               (79, 100)]
 
     def rock(x, y):
-        grain = fractal(x / 3.0, y / 4.0, 12)
-        light = 0.35 + 0.45 * grain
-        return light * (0.8 if (x + y // 3) % 7 == 0 else 1.0)
+        # Layered rock: strata run across, cracks run down, the face darkens
+        # away from the moonlit edge.
+        strata = fractal(x / 9.0, y / 1.6, 12)
+        crack = 0.3 if noise(x * 0.7, y / 9.0, 13) > 0.78 else 0.0
+        return max(0.05, 0.15 + 0.55 * strata - crack - 0.006 * (x - 44))
     c.polygon(points, rock)
+    shape = Canvas(WIDTH, HEIGHT)
+    shape.polygon(points, 1.0)
+    for y in range(28, 2 * HEIGHT):
+        edge = next((x for x in range(40, WIDTH) if shape.pixels[y][x] > 0.0), None)
+        if edge is not None:
+            c.plot(edge, y, 0.95)
+            c.plot(edge + 1, y, 0.6, "max")
     # Grass along the top edge.
     for x in range(55, WIDTH):
         top = next(y for y in range(2 * HEIGHT) if c.pixels[y][x] > 0.3 or y > 98)
         c.plot(x, top - 1, 0.9)
     # Foreground boulders in the surf.
-    c.ellipse(36, 94, 6, 5, lambda u, v: 0.55 - 0.3 * v + 0.2 * fractal(u * 2, v * 2, 4))
-    c.ellipse(27, 97, 4, 3, lambda u, v: 0.5 - 0.3 * v)
+    c.ellipse(36, 95, 6, 4, lambda u, v: 0.45 if u < -0.4 else 0.22)
+    c.ellipse(27, 97, 4, 3, lambda u, v: 0.4 if u < -0.3 else 0.18)
     for x in range(22, 46):
         if noise(x * 0.8, 3, 9) > 0.4:
             c.plot(x, 90 + int(3 * noise(x * 0.5, 1, 2)), 0.95, "max")
 
 
 def lighthouse(c, x0, base):
-    top = base - 22
-    c.polygon([(x0 - 3, base), (x0 - 2, top), (x0 + 2, top), (x0 + 3, base)],
+    top = base - 24
+    c.polygon([(x0 - 4, base), (x0 - 2, top), (x0 + 2, top), (x0 + 4, base)],
               lambda x, y: 0.95 if ((y - top) // 4) % 2 == 0 else 0.45)
     c.polygon([(x0 - 3, top), (x0 + 3, top), (x0 + 2, top - 2), (x0 - 2, top - 2)], 0.3)
     c.plot(x0 - 1, top - 3, 1.0)
