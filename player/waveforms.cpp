@@ -16,8 +16,9 @@ int32_t wave_shape(uint8_t position, uint8_t waveform) {
         case 0:
             return p < 32 ? vibrato_sine_table[p] : -int32_t{vibrato_sine_table[p - 32]};
         case 1:
-            // Ramp down: 127 at position 0 to -127 at position 63, the
-            // integer part of a straight line between them.
+            // Ramp down: 127 at position 0 to -127 at position 63 along the
+            // straight line between them, rounded up to the next integer
+            // (127 - floor(254p / 63)), so it falls by 4 or 5 per position.
             return 127 - (254 * p) / 63;
         default:
             return p < 32 ? 127 : -127;
