@@ -1,7 +1,7 @@
 # Debian packages that building, testing and running tolka need.
 # Sourced by scripts/run and scripts/test.
 TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev"
-TOLKA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
+TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
 
 # Installs the packages of the given lists that are not installed yet.
 tolka_install_missing() {
