@@ -149,6 +149,43 @@ TEST(MixVoices, PingPongPositionStaysInsideTheLoopForAnyStep) {
     }
 }
 
+// A step of 200 frames (beyond what a 32-bit shifted step holds) still
+// finds the end of a 1000-frame sample after 5 frames.
+TEST(MixVoices, LargeStepFindsTheBoundary) {
+    VoiceRig rig;
+    auto sample = constant_sample(1000, 1000);
+    Voice& voice = rig.steady(0, sample, 64, 64, uint64_t{200} << 32);
+    mix_voices(*rig.state, 0, 10);
+    EXPECT_EQ(voice.sample, nullptr);
+    for (int f = 0; f < 10; ++f) EXPECT_EQ(rig.left(f) != 0, f < 5) << "frame " << f;
+}
+
+TEST(MixVoices, LoopOfLengthZeroEndsLikeNoLoop) {
+    for (uint8_t type : {LOOP_FORWARD, LOOP_PINGPONG}) {
+        VoiceRig rig;
+        auto sample = constant_sample(16, 1000, type, 8, 0);
+        Voice& voice = rig.steady(0, sample, 64, 64);
+        mix_voices(*rig.state, 0, 32);
+        EXPECT_EQ(voice.sample, nullptr) << "loop type " << int{type};
+        EXPECT_NE(rig.left(7), 0);
+        EXPECT_EQ(rig.left(8), 0);  // the boundary is the empty loop's end
+    }
+}
+
+// A loop end beyond the sample's frames (which the loader repairs) would make
+// the voice read past its data; it turns at the last guard frame instead.
+TEST(MixVoices, ReadsStayInsideTheSampleData) {
+    VoiceRig rig;
+    auto sample = constant_sample(100, 1000, LOOP_FORWARD, 50, 100);
+    Voice& voice = rig.steady(0, sample, 64, 64);
+    for (int call = 0; call < 20; ++call) {
+        mix_voices(*rig.state, 0, 37);
+        ASSERT_EQ(voice.sample, &sample.sample);
+        ASSERT_GE(voice.position, 0);
+        ASSERT_LT(voice.position, 102);
+    }
+}
+
 TEST(MixVoices, EmptySampleEndsSilentlyAtTheFirstMix) {
     VoiceRig rig;
     Voice& voice = rig.steady(0, empty_sample, 127, 127);
