@@ -13,13 +13,13 @@ namespace tolka {
 constexpr uint64_t SONG_ARENA_CEILING = 256ull * 1024 * 1024;
 
 class SongArena {
-public:
+  public:
     // size bytes of zero-filled memory aligned for any record, or null when
     // the block would take the arena past its ceiling.
     void* allocate(uint64_t size);
     uint64_t bytes_in_use() const { return in_use_; }
 
-private:
+  private:
     // One unit of storage: aligned for any record and made only of bytes, so
     // that value-initialisation zeroes all of it (padding included).
     struct alignas(std::max_align_t) Unit {

@@ -53,8 +53,8 @@ struct PlayerState {
     // --- Song model and title ---
     Song song;
     char title[21];
-    Voice* voices;            // 2 x channel_count
-    Channel* channel_states;  // channel_count
+    Voice* voices;                    // 2 x channel_count
+    Channel* channel_states;          // channel_count
     std::unique_ptr<SongArena> heap;  // the song's arena; null while idle
 
     // --- Sequencer ---
