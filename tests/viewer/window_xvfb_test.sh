@@ -48,7 +48,8 @@ export SDL_AUDIODRIVER=dummy
 # blocks to the end of the process, some in modules already unloaded (so no
 # suppression can name them). The viewer's own memory is checked for leaks by
 # the headless tests; here only the window's behaviour is under test.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Later options win, so the setting goes last.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 (cd "$work/pack" && exec "$tolka") &
 tolka_pid=$!
