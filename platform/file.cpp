@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,6 +31,14 @@ FileHandle* file_open_shared(const char* path) {
     if (path == nullptr) return nullptr;
     const int descriptor = ::open(with_slashes(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
+    // A folder opens for reading here but is no file to read: refuse it as
+    // a missing file, instead of a size that some file systems can't give
+    // (seen as 0) or give as huge.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
     // Owned by the caller until file_close.
     return std::make_unique<FileHandle>(FileHandle{descriptor}).release();
 }

@@ -9,7 +9,8 @@ namespace tolka {
 struct FileHandle;  // defined by file.cpp
 
 // Opens an existing file for reading while others may read it too; null
-// when it can't be opened. Every backslash in the path separates folders.
+// when it can't be opened or names a folder. Every backslash in the path
+// separates folders.
 FileHandle* file_open_shared(const char* path);
 // The file's size in bytes; 0 for a null handle.
 uint64_t file_size(FileHandle* file);
