@@ -106,6 +106,8 @@ ParsedOptions parse_options(int argc, char** argv) {
             positional.emplace_back(arg);
         }
     }
+    // Raw PCM without an output file goes to standard output.
+    if (raw && !options.info_only && positional.size() == 1) positional.emplace_back("-");
     const size_t wanted = options.info_only ? 1 : 2;
     if (positional.size() != wanted) {
         parsed.error = options.info_only ? "--info takes one song file"
@@ -125,11 +127,13 @@ ParsedOptions parse_options(int argc, char** argv) {
 
 const char* usage_text() {
     return "usage: tolka-render [options] SONG.xm OUT\n"
+           "       tolka-render --raw [options] SONG.xm [OUT]\n"
            "       tolka-render --info SONG.xm\n"
            "\n"
            "Renders an XM song with tolka's own player to 48000 Hz 16-bit stereo.\n"
            "OUT ending in .wav or .flac gives that file format; with --raw, OUT\n"
-           "receives headerless little-endian PCM, and OUT \"-\" is standard output.\n"
+           "receives headerless little-endian PCM, and without OUT (or with OUT\n"
+           "\"-\") the PCM goes to standard output.\n"
            "The song plays once and the rendering stops at its end.\n"
            "\n"
            "options:\n"
@@ -139,7 +143,8 @@ const char* usage_text() {
            "  --volume L    master volume level 0..25 (25, the default, is unity;\n"
            "                each level below is 2 dB quieter; 0 is silence;\n"
            "                levels above 25 count as 25)\n"
-           "  --raw         write raw PCM instead of a WAV or FLAC file\n"
+           "  --raw         write raw PCM instead of a WAV or FLAC file, to\n"
+           "                standard output unless OUT is given\n"
            "  --info        print the song's header facts (title, channels, song\n"
            "                length, patterns, instruments, period table, speed,\n"
            "                BPM) and render nothing\n"

@@ -39,6 +39,10 @@ grep -q "^rendered: 2.000 s" "$work/report.txt" || fail "rendered length not rep
 [ "$(wc -c < "$work/out.raw" | tr -d ' ')" = "192000" ] || fail "raw PCM is not 1 s of frames"
 grep -q "^title: " "$work/raw_report.txt" || fail "raw report not on standard error"
 
+"$render" --raw --seconds 1 "$song" > "$work/out_default.raw" 2> /dev/null
+[ $? -eq 0 ] || fail "--raw without OUT did not exit with 0"
+cmp -s "$work/out.raw" "$work/out_default.raw" || fail "--raw without OUT is not standard output"
+
 "$render" --raw --volume 0 --seconds 1 "$song" "$work/silent.raw" > /dev/null
 [ "$(tr -d '\000' < "$work/silent.raw" | wc -c | tr -d ' ')" = "0" ] || fail "--volume 0 is not silent"
 
