@@ -1,9 +1,8 @@
 #include "apps/tolka-render/song_render.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "player/loader.h"
@@ -17,18 +16,23 @@ void mark_song_end(PlayerState& state) {
     state.song_ended.store(1, std::memory_order_relaxed);
 }
 
+// Plain stdio: a stream would throw on a read error (a directory, say).
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         error = std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "read error";
-        return false;
+    uint8_t chunk[65536];
+    size_t got = 0;
+    errno = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    return true;
+    const bool failed = std::ferror(file) != 0;
+    if (failed) error = errno != 0 ? std::strerror(errno) : "read error";
+    std::fclose(file);
+    return !failed;
 }
 
 }  // namespace

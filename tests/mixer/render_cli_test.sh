@@ -58,6 +58,15 @@ grep -q "^tolka-render: $work/zeros.xm: song length 0 or above 256\$" "$work/ref
     fail "refusal line: $(cat "$work/refused.txt")"
 [ ! -e "$work/never.wav" ] || fail "a refused song left an output file"
 
+for unreadable in "$work/no-such-song.xm" "$work"; do
+    "$render" "$unreadable" "$work/never.wav" 2> "$work/unreadable.txt"
+    [ $? -eq 1 ] || fail "$unreadable as the song did not exit with 1"
+    [ "$(wc -l < "$work/unreadable.txt" | tr -d ' ')" = "1" ] ||
+        fail "unreadable song: $(cat "$work/unreadable.txt")"
+    grep -q "^tolka-render: $unreadable: " "$work/unreadable.txt" ||
+        fail "unreadable song line: $(cat "$work/unreadable.txt")"
+done
+
 "$render" "$song" > /dev/null 2>&1
 [ $? -eq 2 ] || fail "a missing output argument did not exit with 2"
 "$render" --loop "$song" "$work/loop.wav" > /dev/null 2>&1
