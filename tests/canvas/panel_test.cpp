@@ -166,6 +166,38 @@ TEST(PanelFrame, LogoBobsAndItsPhaseRestartsAfter360) {
     EXPECT_TRUE(logo_at(late.panel(), 101));
 }
 
+// Each slot k rides the wave 0.1 further on than the one before it, sits at
+// x = sub_step + 8k and takes ramp offset 15 (k + 1); full blocks show
+// where every glyph landed to the pixel.
+TEST(DrawScroller, SlotsRideTheWaveInTheirRampColours) {
+    const auto state = make_state();
+    Surface panel{};
+    ASSERT_TRUE(surface_create(panel, nullptr, PANEL_WIDTH, PANEL_HEIGHT));
+    const std::string blocks(24, '\xDB');
+    SineScroller scroller{0, 3, 1.234, true};
+    draw_scroller(CREDITS_ROW_BASE, blocks.c_str(), blocks.size() + 1, selected_font(*state),
+                  PANEL_WIDTH, scroller, panel);
+
+    double angle = 1.234;
+    for (int32_t k = 0; k < 24; ++k) {
+        const auto top = static_cast<int32_t>(std::sin(angle) * 40.0 + 100.0 + CREDITS_ROW_BASE);
+        angle += 0.1;
+        const int32_t left = 3 + 8 * k;
+        const uint32_t colour = ramp_color(15 * (k + 1));
+        for (int32_t y = top; y < top + 8; ++y) {
+            for (int32_t x = left; x < left + 8; ++x) {
+                ASSERT_EQ(pixel(panel, x, y), colour) << "slot " << k << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(pixel(panel, left, top - 1), 0u) << "slot " << k;
+        EXPECT_EQ(pixel(panel, left, top + 8), 0u) << "slot " << k;
+    }
+    EXPECT_EQ(scroller.sub_step, 2);
+    EXPECT_EQ(scroller.char_index, 0);  // position 24 is the terminator
+    EXPECT_DOUBLE_EQ(scroller.phase, 1.334);
+    EXPECT_EQ(state->palette[255], 0xFFFFFFu);
+}
+
 TEST(PanelFrame, TitleScrollerBeforeTheFirstCompositionDrawsNothing) {
     Panel p;
     p.park_particles();
