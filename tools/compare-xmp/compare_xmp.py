@@ -22,6 +22,9 @@ import tempfile
 import wave
 from operator import mul
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "loudness"))
+from loudness import pearson  # noqa: E402
+
 RATE = 48000
 WINDOW_FRAMES = RATE // 50  # 20 ms
 MAX_LAG_WINDOWS = 25  # 0.5 s
@@ -67,20 +70,6 @@ def envelope(path):
 
 def to_db(values):
     return [max(SILENCE_DB, 20 * math.log10(v / 32768)) if v > 0 else SILENCE_DB for v in values]
-
-
-def pearson(a, b):
-    n = min(len(a), len(b))
-    if n < 2:
-        return float("nan")
-    a, b = a[:n], b[:n]
-    mean_a, mean_b = sum(a) / n, sum(b) / n
-    cov = sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b))
-    var_a = sum((x - mean_a) ** 2 for x in a)
-    var_b = sum((y - mean_b) ** 2 for y in b)
-    if var_a == 0 or var_b == 0:
-        return float("nan")
-    return cov / math.sqrt(var_a * var_b)
 
 
 def shifted(a, b, lag):

@@ -18,6 +18,9 @@ import tempfile
 import warnings
 import wave
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "loudness"))
+from loudness import pearson  # noqa: E402
+
 PROGRAM = "compare_renders"
 WINDOW_SECONDS = 0.02
 
@@ -54,17 +57,8 @@ def envelope(path, seconds):
 
 
 def correlation(a, b):
-    n = min(len(a), len(b))
-    if n < 2:
-        return 0.0
-    a, b = a[:n], b[:n]
-    mean_a, mean_b = sum(a) / n, sum(b) / n
-    cov = sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b))
-    var_a = sum((x - mean_a) ** 2 for x in a)
-    var_b = sum((y - mean_b) ** 2 for y in b)
-    if var_a == 0 or var_b == 0:
-        return 0.0
-    return cov / math.sqrt(var_a * var_b)
+    r = pearson(a, b)
+    return 0.0 if math.isnan(r) else r
 
 
 def run(command):
