@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace tolka {
 
 struct FileHandle {
     int descriptor;
+    uint64_t size;
 };
 
 namespace {
@@ -25,28 +27,47 @@ std::string with_slashes(const char* path) {
     return converted;
 }
 
+FileHandle* refuse(FileOpenError error, FileOpenError* why, int descriptor = -1) {
+    if (descriptor >= 0) ::close(descriptor);
+    if (why != nullptr) *why = error;
+    return nullptr;
+}
+
 }  // namespace
 
-FileHandle* file_open_shared(const char* path) {
-    if (path == nullptr) return nullptr;
-    const int descriptor = ::open(with_slashes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return nullptr;
-    // A folder opens for reading here but is no file to read: refuse it as
-    // a missing file, instead of a size that some file systems can't give
-    // (seen as 0) or give as huge.
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        return nullptr;
+const char* file_open_error_text(FileOpenError error) {
+    switch (error) {
+        case FileOpenError::none: return "opened";
+        case FileOpenError::missing: return "cannot be opened";
+        case FileOpenError::not_regular: return "not a regular file";
+        case FileOpenError::no_size: return "its size cannot be read";
     }
+    return "cannot be opened";
+}
+
+FileHandle* file_open_shared(const char* path, FileOpenError* why) {
+    if (path == nullptr) return refuse(FileOpenError::missing, why);
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
+    // one forever. Regular files ignore the flag.
+    const int descriptor =
+        ::open(with_slashes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return refuse(FileOpenError::missing, why);
+    // Folders, FIFOs, devices and sockets have no size to read the whole of
+    // (a folder shows 0 or a huge size, /dev/zero never ends): refuse them.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return refuse(FileOpenError::no_size, why, descriptor);
+    if (!S_ISREG(status.st_mode)) return refuse(FileOpenError::not_regular, why, descriptor);
+    if (status.st_size < 0) return refuse(FileOpenError::no_size, why, descriptor);
+    if (why != nullptr) *why = FileOpenError::none;
     // Owned by the caller until file_close.
-    return std::make_unique<FileHandle>(FileHandle{descriptor}).release();
+    return std::make_unique<FileHandle>(
+               FileHandle{descriptor, static_cast<uint64_t>(status.st_size)})
+        .release();
 }
 
 uint64_t file_size(FileHandle* file) {
-    if (file == nullptr) return 0;
-    const off_t end = ::lseek(file->descriptor, 0, SEEK_END);
-    return end < 0 ? 0 : static_cast<uint64_t>(end);
+    return file == nullptr ? 0 : file->size;
 }
 
 uint32_t file_read_at(FileHandle* file, uint64_t offset, void* buffer, uint32_t length) {
@@ -57,6 +78,7 @@ uint32_t file_read_at(FileHandle* file, uint64_t offset, void* buffer, uint32_t 
     while (done < length) {
         const ssize_t got =
             ::pread(file->descriptor, out + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<uint32_t>(got);
     }

@@ -1,11 +1,13 @@
-// Shared file reading: a folder is not a file, whatever the file system
-// reports as its size.
+// Shared file reading: only regular files open; a folder, FIFO or device is
+// refused at once (a FIFO without a writer must not block the open).
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace tolka {
 namespace {
@@ -21,6 +23,32 @@ TEST(FileOpenShared, OpensFilesButNotFolders) {
     file_close(file);
     EXPECT_EQ(file_open_shared((folder / "art.asc").c_str()), nullptr);
     EXPECT_EQ(file_open_shared(folder.c_str()), nullptr);
+
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FileOpenShared, RefusesWhatIsNotARegularFile) {
+    const std::filesystem::path folder = ::testing::TempDir() + "tolka_file_open_special";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "song.xm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        std::string path;
+        FileOpenError expected;
+    };
+    const Case cases[] = {
+        {fifo, FileOpenError::not_regular},
+        {"/dev/zero", FileOpenError::not_regular},
+        {folder.string(), FileOpenError::not_regular},
+        {(folder / "missing.xm").string(), FileOpenError::missing},
+    };
+    for (const Case& c : cases) {
+        FileOpenError why = FileOpenError::none;
+        EXPECT_EQ(file_open_shared(c.path.c_str(), &why), nullptr) << c.path;
+        EXPECT_EQ(why, c.expected) << c.path;
+    }
+    EXPECT_STREQ(file_open_error_text(FileOpenError::not_regular), "not a regular file");
 
     std::filesystem::remove_all(folder);
 }
