@@ -37,10 +37,14 @@ FileHandle* refuse(FileOpenError error, FileOpenError* why, int descriptor = -1)
 
 const char* file_open_error_text(FileOpenError error) {
     switch (error) {
-        case FileOpenError::none: return "opened";
-        case FileOpenError::missing: return "cannot be opened";
-        case FileOpenError::not_regular: return "not a regular file";
-        case FileOpenError::no_size: return "its size cannot be read";
+        case FileOpenError::none:
+            return "opened";
+        case FileOpenError::missing:
+            return "cannot be opened";
+        case FileOpenError::not_regular:
+            return "not a regular file";
+        case FileOpenError::no_size:
+            return "its size cannot be read";
     }
     return "cannot be opened";
 }
@@ -55,8 +59,7 @@ FileHandle* file_open_shared(const char* path, FileOpenError* why) {
     // Folders, FIFOs, devices and sockets have no size to read the whole of
     // (a folder shows 0 or a huge size, /dev/zero never ends): refuse them.
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return refuse(FileOpenError::no_size, why, descriptor);
+    if (::fstat(descriptor, &status) != 0) return refuse(FileOpenError::no_size, why, descriptor);
     if (!S_ISREG(status.st_mode)) return refuse(FileOpenError::not_regular, why, descriptor);
     if (status.st_size < 0) return refuse(FileOpenError::no_size, why, descriptor);
     if (why != nullptr) *why = FileOpenError::none;
