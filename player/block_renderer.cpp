@@ -15,13 +15,17 @@ namespace {
 constexpr uint32_t MS_PER_TICK_UNIT = 20;
 constexpr uint32_t FRAMES_PER_TICK_UNIT = 960;
 
-// Mixes the whole block, running the sequencer whenever a tick is due. False
-// when the song ended in the middle: nothing of the block is to be kept.
-bool mix_block(PlayerState& state) {
+// Mixes the whole block, running the sequencer whenever a tick is due. When
+// a no-loop song ends in it, the rest of the block stays silent and
+// last_block_frames counts the frames that hold the song.
+void mix_block(PlayerState& state) {
     int32_t frame = 0;
     while (frame < BLOCK_FRAMES) {
         if (state.samples_left == 0) {
-            if (!sequencer_step(state)) return false;
+            if (!sequencer_step(state)) {
+                state.last_block_frames = frame;
+                return;
+            }
             // A tempo change made by this tick already sets its length.
             state.samples_left = state.samples_per_tick;
         }
@@ -33,7 +37,6 @@ bool mix_block(PlayerState& state) {
         state.samples_left -= frames;
         frame += frames;
     }
-    return true;
 }
 
 // Converts the block's sums into the ring; returns the level word.
@@ -66,7 +69,7 @@ void render_block(PlayerState& state) {
     BlockInfo& info = state.block_info[state.write_index];
     // A paused block is silence and leaves the song and its position alone.
     if (state.paused.load(std::memory_order_relaxed) == 0) {
-        if (!mix_block(state)) return;
+        mix_block(state);
         info.position.store(position_word(state), std::memory_order_relaxed);
     }
     const uint32_t level = convert_block(state, state.output_ring[state.write_index]);

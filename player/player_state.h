@@ -77,6 +77,9 @@ struct PlayerState {
     // --- Block renderer ---
     int16_t output_ring[RING_BLOCKS][BLOCK_FRAMES * 2];
     int32_t write_index;
+    // Frames of the song in the block in which a no-loop song ended (0..1023;
+    // the rest of that block is silence). Set with on_song_end's call.
+    int32_t last_block_frames;
     BlockInfo block_info[RING_BLOCKS];
     std::atomic<uint32_t> elapsed_ms;
     std::atomic<uint32_t> master_volume;

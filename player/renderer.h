@@ -9,8 +9,9 @@
 namespace tolka {
 
 // Renders one block into output_ring[write_index], records its block_info
-// and advances write_index. Runs sequencer_step whenever a tick is due and
-// returns at once, with nothing converted, when that step ends the song.
+// and advances write_index. Runs sequencer_step whenever a tick is due; when
+// that step ends a no-loop song, the rest of the block is silence and
+// last_block_frames says how many of its frames hold the song.
 void render_block(PlayerState& state);
 // Adds frame_count frames of every playing voice into mix_buffer from
 // first_frame on, advancing the voices.

@@ -8,31 +8,36 @@ namespace tolka {
 
 namespace {
 
-void take_planned_position(PlayerState& state) {
+// False when the row before was the last of a no-loop song.
+bool take_planned_position(PlayerState& state) {
     const int32_t order = state.next_order.exchange(-1);
     const int32_t row = state.next_row.exchange(-1);
+    if (order == SONG_END_PLANNED) return false;
     if (order >= 0) state.order = order;
     if (row >= 0) state.row = row;
+    return true;
 }
 
 // Plans the row after the current one when no effect of the row asked for a
-// jump. False when a no-loop song has run off its last order.
-bool plan_next_row(PlayerState& state, const Pattern& pattern) {
-    if (state.next_row.load() != -1) return true;
+// jump.
+void plan_next_row(PlayerState& state, const Pattern& pattern) {
+    if (state.next_row.load() != -1) return;
     if (state.row + 1 < pattern.rows) {
         state.next_row = state.row + 1;
-        return true;
+        return;
     }
     if (state.order + 1 < state.song.song_length) {
         state.next_order = state.order + 1;
         state.next_row = 0;
-        return true;
+        return;
     }
-    if (state.no_loop) return false;
+    if (state.no_loop) {
+        state.next_order = SONG_END_PLANNED;
+        return;
+    }
     const uint16_t restart = state.song.restart_position;
     state.next_order = restart < state.song.song_length ? restart : 0;
     state.next_row = 0;
-    return true;
 }
 
 void advance_tick(PlayerState& state) {
@@ -50,13 +55,12 @@ bool sequencer_step(PlayerState& state) {
     if (state.tick != 0) {
         process_tick(state);
     } else {
-        take_planned_position(state);
-        const Pattern* pattern = process_row(state);
-        if (!plan_next_row(state, *pattern)) {
-            // The last row has been processed but is never heard.
+        if (!take_planned_position(state)) {
+            // The last row has played all its ticks; nothing more is heard.
             if (state.on_song_end != nullptr) state.on_song_end(state);
             return false;
         }
+        plan_next_row(state, *process_row(state));
     }
     // Read after the processing: a tempo set on this tick already sets its
     // length.

@@ -7,11 +7,18 @@
 
 namespace tolka {
 
+// Planned in next_order when a no-loop song has run off its last order: the
+// last row still plays all its ticks, and the song ends at the tick 0 that
+// would follow. A player_set_order in the meantime replaces it and the song
+// goes on.
+constexpr int32_t SONG_END_PLANNED = -2;
+
 // Frames per tick for a BPM: 120000 / bpm, 120000 for bpm 0.
 void set_tempo(PlayerState& state, int32_t bpm);
 
-// Runs one tick. False when a no-loop song has run off its last order: the
-// song-end hook has been called and nothing of this tick is to be mixed.
+// Runs one tick. False when a no-loop song has played the last row of its
+// last order to its last tick: the song-end hook has been called and there
+// is no tick to mix.
 bool sequencer_step(PlayerState& state);
 // Tick 0 of the current row. A row at or beyond the pattern's row count is
 // played as row 0 (state.row is set to 0). Gives back the pattern used.

@@ -50,16 +50,19 @@ RenderResult render(PlayerState& state, AudioOutput& output, uint64_t frame_limi
     for (int block = 0; result.frames < frame_limit; ++block) {
         const int32_t index = state.write_index;
         render_block(state);
-        if (state.song_ended.load(std::memory_order_relaxed) != 0) {
-            result.song_ended = true;
-            break;
-        }
-        const uint64_t wanted = std::min<uint64_t>(BLOCK_FRAMES, frame_limit - result.frames);
+        const bool ended = state.song_ended.load(std::memory_order_relaxed) != 0;
+        // The block in which the song ended holds its last frames.
+        const uint64_t block_frames = ended ? state.last_block_frames : BLOCK_FRAMES;
+        const uint64_t wanted = std::min<uint64_t>(block_frames, frame_limit - result.frames);
         if (!output.write(state.output_ring[index], static_cast<uint32_t>(wanted))) {
             result.write_failed = true;
             break;
         }
         result.frames += wanted;
+        if (ended) {
+            result.song_ended = true;
+            break;
+        }
         if (progress && block % PROGRESS_EVERY_BLOCKS == 0) show_progress(state, result.frames);
     }
     if (progress) std::fprintf(stderr, "\r%*s\r", 40, "");

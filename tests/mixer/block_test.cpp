@@ -118,17 +118,25 @@ TEST(RenderBlock, PausedBlockIsSilentAndHoldsTheSong) {
     for (int16_t value : state->output_ring[1]) ASSERT_EQ(value, 0);
 }
 
-TEST(RenderBlock, EndOfANoLoopSongConvertsNothing) {
+TEST(RenderBlock, EndOfANoLoopSongKeepsTheSongsFramesOfTheBlock) {
     XmSong song;
     song.patterns[0].rows = 1;
     song.speed = 1;
+    song.patterns[0].set(0, 0, {49, 1, 0, 0, 0});
+    XmInstrument square;
+    square.samples.push_back(XmSample::looped(XmSample::pcm8({100, -100}), LOOP_FORWARD, 0, 2));
+    song.instruments.push_back(square);
     auto state = quiet_song(song);
     state->no_loop = 1;
-    state->output_ring[0][5] = 1234;
-    render_block(*state);  // a one-row song ends at its first tick
-    EXPECT_EQ(state->write_index, 0);
-    EXPECT_EQ(state->output_ring[0][5], 1234);
-    EXPECT_EQ(state->block_info[0].level.load(), 0u);
+    state->output_ring[0][2 * 1000] = 1234;
+    render_block(*state);  // one row of one 960-frame tick, then the end
+    EXPECT_EQ(state->last_block_frames, 960);
+    EXPECT_EQ(state->write_index, 1);
+    EXPECT_NE(state->block_info[0].level.load(), 0u);
+    bool sounding = false;
+    for (int i = 0; i < 2 * 960; ++i) sounding = sounding || state->output_ring[0][i] != 0;
+    EXPECT_TRUE(sounding);
+    for (int i = 2 * 960; i < 2 * BLOCK_FRAMES; ++i) ASSERT_EQ(state->output_ring[0][i], 0) << i;
 }
 
 }  // namespace

@@ -59,23 +59,39 @@ void count_song_end(PlayerState&) {
     ++song_end_calls;
 }
 
-TEST(SequencerStep, NoLoopSongEndsOnTheStepThatProcessesItsLastRow) {
+TEST(SequencerStep, NoLoopSongEndsAfterItsLastRowHasPlayedAllItsTicks) {
     for (const bool with_hook : {true, false}) {
         XmSong song;
+        song.speed = 2;
         song.patterns = {pattern_of(1)};
-        song.patterns[0].set(0, 0, {49, 1, 0, 0, 0});
+        song.patterns[0].set(0, 0, {49, 1, 0, 0x0E, 0xE1});  // EE1: the row lasts 4 ticks
         song.instruments.push_back(plain_instrument());
         SongRun run(song);
         run.state->no_loop = 1;
-        run.state->samples_left = 0;
         run.state->on_song_end = with_hook ? count_song_end : nullptr;
         song_end_calls = 0;
 
+        EXPECT_EQ(run.trace(4), (Trace{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}));
+        EXPECT_EQ(run.channel().note, 48);
+        EXPECT_EQ(song_end_calls, 0);
+        run.state->samples_left = 0;
         EXPECT_FALSE(sequencer_step(*run.state));
         EXPECT_EQ(song_end_calls, with_hook ? 1 : 0);
-        EXPECT_EQ(run.channel().note, 48);      // the row was processed
-        EXPECT_EQ(run.state->samples_left, 0);  // but nothing of it is to be mixed
+        EXPECT_EQ(run.state->samples_left, 0);  // no tick left to mix
     }
+}
+
+TEST(SequencerStep, OrderSetDuringTheLastRowOfANoLoopSongKeepsItPlaying) {
+    XmSong song;
+    song.speed = 1;
+    song.orders = {0, 0};
+    song.patterns = {pattern_of(1)};
+    SongRun run(song);
+    run.state->no_loop = 1;
+    run.trace(2);  // the last row is planned to end the song
+    run.state->next_row = 0;
+    run.state->next_order = 0;
+    EXPECT_EQ(run.step(), (Position{0, 0, 0}));
 }
 
 TEST(SequencerStep, BreakInTheLastOrderKeepsANoLoopSongPlaying) {
