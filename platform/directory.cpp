@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tolka {
 
 bool current_directory(char* out, size_t size) {
@@ -11,6 +14,12 @@ bool current_directory(char* out, size_t size) {
         return false;
     }
     return true;
+}
+
+std::string program_file() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }
 
 }  // namespace tolka

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-#include <string>
 
 namespace tolka {
 
@@ -19,13 +18,6 @@ struct FileHandle {
 namespace {
 
 std::atomic<uint64_t> access_count{0};
-
-std::string with_slashes(const char* path) {
-    std::string converted(path);
-    for (char& c : converted)
-        if (c == '\\') c = '/';
-    return converted;
-}
 
 FileHandle* refuse(FileOpenError error, FileOpenError* why, int descriptor = -1) {
     if (descriptor >= 0) ::close(descriptor);
@@ -53,8 +45,7 @@ FileHandle* file_open_shared(const char* path, FileOpenError* why) {
     if (path == nullptr) return refuse(FileOpenError::missing, why);
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
     // one forever. Regular files ignore the flag.
-    const int descriptor =
-        ::open(with_slashes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) return refuse(FileOpenError::missing, why);
     // Folders, FIFOs, devices and sockets have no size to read the whole of
     // (a folder shows 0 or a huge size, /dev/zero never ends): refuse them.

@@ -1,5 +1,5 @@
-// Files opened for shared reading, read with positioned reads. Paths may
-// use backslashes as directory separators, as the pack's tables store them.
+// Files opened for shared reading, read with positioned reads. Paths are
+// taken as they are: a backslash is part of a name, not a separator.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ const char* file_open_error_text(FileOpenError error);
 // Opens an existing regular file for reading while others may read it too;
 // null when it can't be opened, is not a regular file (the open never waits
 // for a FIFO's writer) or its size can't be read; `why`, when given, says
-// which. Every backslash in the path separates folders.
+// which.
 FileHandle* file_open_shared(const char* path, FileOpenError* why = nullptr);
 // The file's size in bytes as it was at the open; 0 for a null handle.
 uint64_t file_size(FileHandle* file);

@@ -38,7 +38,9 @@ std::unique_ptr<char[]> read_text_file(const char* path);
 // read_text_file into the state's text_buffer, replacing the previous one.
 bool load_text_file(ViewerState& state, const char* path);
 
-// working_directory + folder + name into `out`; false, leaving nothing
+// working_directory + folder + name into `out`, the backslashes of folder
+// and name turned into slashes (the working directory's are kept); false,
+// leaving nothing
 // usable, when the result would not fit in PATH_CHARS (never truncated) or
 // there is no working directory.
 bool build_path(char (&out)[PATH_CHARS], const ViewerState& state, const char* folder,

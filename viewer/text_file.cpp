@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -32,6 +33,10 @@ bool load_text_file(ViewerState& state, const char* path) {
     return true;
 }
 
+// The folder texts and table entries separate their folders with
+// backslashes, as the tables store them; each becomes a slash, which every
+// system we build for takes. The working directory is kept as it is: on
+// Linux a backslash there is part of a folder's name.
 bool build_path(char (&out)[PATH_CHARS], const ViewerState& state, const char* folder,
                 const char* name) {
     out[0] = '\0';
@@ -43,6 +48,7 @@ bool build_path(char (&out)[PATH_CHARS], const ViewerState& state, const char* f
     std::memcpy(out, state.working_directory, directory);
     std::memcpy(out + directory, folder, folder_length);
     std::memcpy(out + directory + folder_length, name, name_length + 1);
+    std::replace(out + directory, out + directory + folder_length + name_length, '\\', '/');
     return true;
 }
 

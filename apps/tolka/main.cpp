@@ -1,28 +1,62 @@
-// tolka: the art pack viewer in a window. It runs in the current directory,
-// which holds the pack's ascii and music folders.
+// tolka: the art pack viewer in a window. It runs in the pack folder, the
+// folder that holds the pack's ascii and music folders.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/directory.h"
 #include "player/player.h"
 #include "viewer/controller.h"
+#include "viewer/pack_folder.h"
 
 namespace {
 
 constexpr char USAGE[] =
-    "usage: tolka\n"
-    "Shows the art pack in the current directory (its ascii and music folders)\n"
-    "and plays its songs. Keys: Up/Down scroll, Left/Right art, S/A songs,\n"
-    "Z bonus tune, F1 font, Esc quits.\n";
+    "usage: tolka [PACK]\n"
+    "Shows an art pack and plays its songs. PACK is the pack folder, the one\n"
+    "holding the ascii and music folders; without it the current folder is\n"
+    "used when it holds a pack, else the pack installed with tolka\n"
+    "(share/tolka/pack beside the bin folder tolka runs from).\n"
+    "Keys: Up/Down scroll, Left/Right art, S/A songs, Z bonus tune, F1 font,\n"
+    "Esc quits.\n";
+
+int usage_error(const char* message, const char* argument) {
+    std::fprintf(stderr, "tolka: %s: %s (see --help)\n", message, argument);
+    return 2;
+}
+
+std::string current_folder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(USAGE, stdout);
-        return 0;
+    const char* named = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0') return usage_error("unknown option", argv[i]);
+        if (named != nullptr) return usage_error("one pack folder at a time", argv[i]);
+        named = argv[i];
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "tolka: takes no arguments (see --help)\n");
+    const tolka::PackSearch pack = tolka::find_pack(named, current_folder(), tolka::program_file());
+    if (pack.origin == tolka::PackOrigin::none) {
+        std::fprintf(stderr, "tolka: %s\n", pack.error.c_str());
+        return 2;
+    }
+    // The viewer's art and song paths start from its working directory.
+    if (chdir(pack.folder.c_str()) != 0) {
+        std::fprintf(stderr, "tolka: cannot enter '%s': %s\n", pack.folder.c_str(),
+                     std::strerror(errno));
         return 2;
     }
     const int result = tolka::viewer_main();

@@ -54,6 +54,12 @@ bool fail(const char* what) {
     return false;
 }
 
+// An empty variable names nothing either.
+bool is_set(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
 // Without a display SDL falls back to drivers that show nothing; a viewer
 // running there would be invisible and could never be closed. They are used
 // only when asked for by name.
@@ -138,8 +144,7 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     last_error.clear();
     // Probing for a display without one makes some system libraries print
     // their own complaints; without any hint of one, say so plainly.
-    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
-        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY") && !is_set("SDL_VIDEODRIVER")) {
         last_error = NO_DISPLAY;
         return DIALOG_FAILED;
     }

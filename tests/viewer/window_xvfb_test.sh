@@ -27,7 +27,7 @@ for tool in Xvfb xdotool xwininfo import compare convert; do
 done
 
 # A small pack: an information file with ink in the top rows, no songs.
-mkdir -p "$work/pack/ascii"
+mkdir -p "$work/pack/ascii" "$work/pack/music"
 {
     for i in $(seq 1 12); do
         printf '%s line %02d \xdb\xdb\xb1\xb1 ##########\r\n' "quarrelwood" "$i"
@@ -51,7 +51,8 @@ export SDL_AUDIODRIVER=dummy
 # Later options win, so the setting goes last.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-(cd "$work/pack" && exec "$tolka") &
+# Named on the command line, from outside the pack.
+(cd "$work" && exec "$tolka" pack) &
 tolka_pid=$!
 
 # Generous limits: the test may run on a busy machine with a sanitizer build.

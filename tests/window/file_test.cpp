@@ -16,9 +16,18 @@ TEST(FileOpenShared, OpensFilesButNotFolders) {
     std::filesystem::create_directories(folder / "art.asc");
     std::ofstream(folder / "plain.asc", std::ios::binary) << "abc";
 
-    FileHandle* file = file_open_shared((folder.string() + "\\plain.asc").c_str());
+    FileHandle* file = file_open_shared((folder / "plain.asc").c_str());
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file_size(file), 3u);
+    file_close(file);
+    // A backslash is part of a name, never a separator: "odd\\name.asc" is
+    // not odd/name.asc.
+    std::filesystem::create_directories(folder / "odd");
+    std::ofstream(folder / "odd" / "name.asc", std::ios::binary) << "abc";
+    std::ofstream(folder / "odd\\name.asc", std::ios::binary) << "abcdef";
+    file = file_open_shared((folder / "odd\\name.asc").c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file_size(file), 6u);
     file_close(file);
     EXPECT_EQ(file_open_shared((folder / "art.asc").c_str()), nullptr);
     EXPECT_EQ(file_open_shared(folder.c_str()), nullptr);

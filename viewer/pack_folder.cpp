@@ -1,0 +1,55 @@
+#include "viewer/pack_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace tolka {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_folder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+PackSearch found(PackOrigin origin, const fs::path& folder) {
+    return PackSearch{origin, folder.lexically_normal().string(), {}};
+}
+
+PackSearch not_found(std::string why) {
+    return PackSearch{PackOrigin::none, {}, std::move(why)};
+}
+
+}  // namespace
+
+bool holds_pack(const std::string& folder) {
+    return !folder.empty() && is_folder(fs::path(folder) / "ascii") &&
+           is_folder(fs::path(folder) / "music");
+}
+
+std::string installed_pack_folder(const std::string& program_file) {
+    if (program_file.empty()) return {};
+    const fs::path bin = fs::path(program_file).parent_path();
+    return (bin.parent_path() / "share" / "tolka" / "pack").string();
+}
+
+PackSearch find_pack(const char* named, const std::string& current_folder,
+                     const std::string& program_file) {
+    if (named != nullptr) {
+        // operator/ keeps an absolute name as it is.
+        const fs::path folder = fs::path(current_folder) / named;
+        if (holds_pack(folder.string())) return found(PackOrigin::named, folder);
+        return not_found("'" + std::string(named) + "' holds no pack (no ascii and music folders)");
+    }
+    if (holds_pack(current_folder)) return found(PackOrigin::current_folder, current_folder);
+    const std::string installed = installed_pack_folder(program_file);
+    if (holds_pack(installed)) return found(PackOrigin::installed, installed);
+    return not_found(
+        "no pack in the current folder (no ascii and music folders) and none "
+        "installed" +
+        (installed.empty() ? std::string() : " at '" + installed + "'") +
+        "; name a pack folder (see --help)");
+}
+
+}  // namespace tolka

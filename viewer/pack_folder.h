@@ -1,0 +1,35 @@
+// Which folder the viewer shows: the pack folder named on the command line,
+// else the current folder when it holds a pack, else the pack installed with
+// the program (share/tolka/pack beside the bin/ folder of its file).
+#pragma once
+
+#include <string>
+
+namespace tolka {
+
+enum class PackOrigin {
+    none,            // no pack found: `error` says why
+    named,           // the folder named on the command line
+    current_folder,  // the folder the program was started in
+    installed,       // the pack installed with the program
+};
+
+struct PackSearch {
+    PackOrigin origin = PackOrigin::none;
+    std::string folder;  // absolute, when found
+    std::string error;   // one line for the user, when not
+};
+
+// A pack folder holds the art folder ascii/ and the song folder music/.
+bool holds_pack(const std::string& folder);
+
+// <prefix>/share/tolka/pack for a program file <prefix>/bin/<name>.
+std::string installed_pack_folder(const std::string& program_file);
+
+// `named` may be null (nothing named) and is taken relative to
+// `current_folder` unless absolute. A named folder without a pack is an
+// error; it never falls back to another pack.
+PackSearch find_pack(const char* named, const std::string& current_folder,
+                     const std::string& program_file);
+
+}  // namespace tolka
