@@ -15,6 +15,8 @@
 #include "apps/tolka-play/keyboard.h"
 #include "apps/tolka-play/status_line.h"
 #include "platform/audio.h"
+#include "platform/audio_failure.h"
+#include "platform/file.h"
 #include "player/loader.h"
 #include "player/master_volume.h"
 #include "player/player.h"
@@ -75,12 +77,13 @@ bool parse_options(int argc, char** argv, Options& options) {
 // The player reports a refused start only as 0; these checks come first so
 // that the message can say why.
 bool song_is_playable(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    FileOpenError why = FileOpenError::none;
+    FileHandle* file = file_open_shared(path, &why);  // never waits on a FIFO
     if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, path, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, path, file_open_error_text(why));
         return false;
     }
-    std::fclose(file);
+    file_close(file);
     auto probe = make_player_state();
     LoadError error = open_song(*probe, path, 0, SOURCE_FILE);
     release_song(*probe);
@@ -95,7 +98,8 @@ bool song_is_playable(const char* path) {
 bool sound_device_opens() {
     AudioDevice* device = audio_open();
     if (device == nullptr) {
-        std::fprintf(stderr, "%s: no sound device could be opened: %s\n", PROGRAM, SDL_GetError());
+        std::fprintf(stderr, "%s: no sound device could be opened: %s\n", PROGRAM,
+                     audio_open_error().c_str());
         return false;
     }
     audio_close(device);

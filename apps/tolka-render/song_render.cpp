@@ -1,10 +1,9 @@
 #include "apps/tolka-render/song_render.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
+#include "platform/file.h"
 #include "player/loader.h"
 #include "player/player.h"
 
@@ -16,23 +15,30 @@ void mark_song_end(PlayerState& state) {
     state.song_ended.store(1, std::memory_order_relaxed);
 }
 
-// Plain stdio: a stream would throw on a read error (a directory, say).
+// Only a regular file is read, whole, at the size it had when opened: a
+// FIFO would block the open and a device such as /dev/zero never ends.
 bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileOpenError why = FileOpenError::none;
+    FileHandle* file = file_open_shared(path.c_str(), &why);
     if (file == nullptr) {
-        error = std::strerror(errno);
+        error = file_open_error_text(why);
         return false;
     }
-    uint8_t chunk[65536];
-    size_t got = 0;
-    errno = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    bytes.resize(file_size(file));
+    uint64_t done = 0;
+    while (done < bytes.size()) {
+        const uint32_t chunk =
+            static_cast<uint32_t>(std::min<uint64_t>(bytes.size() - done, 1u << 20));
+        const uint32_t got = file_read_at(file, done, bytes.data() + done, chunk);
+        if (got == 0) break;
+        done += got;
     }
-    const bool failed = std::ferror(file) != 0;
-    if (failed) error = errno != 0 ? std::strerror(errno) : "read error";
-    std::fclose(file);
-    return !failed;
+    file_close(file);
+    if (done != bytes.size()) {
+        error = "read error";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/audio_failure.h"
 #include "platform/directory.h"
 #include "player/player.h"
 #include "viewer/controller.h"
@@ -27,6 +28,12 @@ constexpr char USAGE[] =
 int usage_error(const char* message, const char* argument) {
     std::fprintf(stderr, "tolka: %s: %s (see --help)\n", message, argument);
     return 2;
+}
+
+// Once, the first time no sound device opens; the viewer goes on without
+// sound.
+void report_no_sound(const char* reason) {
+    std::fprintf(stderr, "tolka: no sound device, running without sound: %s\n", reason);
 }
 
 std::string current_folder() {
@@ -59,6 +66,7 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 2;
     }
+    tolka::audio_set_failure_report(report_no_sound);
     const int result = tolka::viewer_main();
     if (result != 0) {
         std::fprintf(stderr, "tolka: cannot open the window: %s\n", tolka::window_error());

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/audio.h"
+#include "platform/audio_failure.h"
 #include "platform/headless/headless_audio.h"
 
 namespace tolka {
@@ -115,9 +116,13 @@ void wait_for_reader(uint32_t generation) {
 
 AudioDevice* audio_open() {
     std::lock_guard guard(backend.lock);
-    if (backend.unavailable) return nullptr;
+    if (backend.unavailable) {
+        audio_note_open_failure("no sound device (headless backend set unavailable)");
+        return nullptr;
+    }
     backend.current = std::make_unique<AudioDevice>().release();
     ++backend.generation;
+    audio_note_open_success();
     return backend.current;
 }
 

@@ -2,12 +2,17 @@
 // thread; the callback copies from the looping buffer at the byte position
 // and advances the count, which the player's worker polls.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/audio.h"
+#include "platform/audio_failure.h"
 
 namespace tolka {
 
@@ -42,10 +47,38 @@ void fill_from_loop(void* userdata, Uint8* stream, int length) {
     device.position.store(position, std::memory_order_release);
 }
 
-}  // namespace
+// The sound libraries that SDL loads (ALSA above all) print their own
+// complaints on standard error when no device opens, several lines for each
+// try. While a device is being opened standard error goes to /dev/null; the
+// reason comes back through SDL's error text instead. Opens run on the
+// thread that starts a song, while no worker of ours plays.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_device >= 0) ::dup2(null_device, STDERR_FILENO);
+        if (null_device >= 0) ::close(null_device);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-AudioDevice* audio_open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  private:
+    int saved_ = -1;
+};
+
+AudioDevice* open_default_device(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
     auto device = std::make_unique<AudioDevice>();
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(AUDIO_RATE);
@@ -56,12 +89,32 @@ AudioDevice* audio_open() {
     wanted.userdata = device.get();
     SDL_AudioSpec obtained{};
     // No format changes allowed: SDL converts to whatever the hardware takes.
+    // The default device of SDL's default driver order: the desktop's sound
+    // server (PipeWire, PulseAudio) before raw ALSA.
     device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device->id == 0) {
+        reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     return device.release();
+}
+
+}  // namespace
+
+AudioDevice* audio_open() {
+    std::string reason;
+    AudioDevice* device = nullptr;
+    {
+        QuietStandardError quiet;
+        device = open_default_device(reason);
+    }
+    if (device == nullptr) {
+        audio_note_open_failure(reason.c_str());
+    } else {
+        audio_note_open_success();
+    }
+    return device;
 }
 
 bool audio_queue_loop(AudioDevice* device, const void* buffer, uint32_t bytes) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dialog_core.h"
+#include "resources/app_icon.h"
 #include "resources/dialog_template.h"
 
 namespace tolka {
@@ -73,11 +74,23 @@ bool shows_windows() {
     return true;
 }
 
+// The icon of the desktop entry, for the task bar and the title bar. SDL
+// copies the pixels; a window without it is still a window.
+void set_icon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(AppIconPixels), APP_ICON_SIZE, APP_ICON_SIZE, 32,
+        APP_ICON_SIZE * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool create_window(Window& w, const DialogTemplate& dialog) {
     const ClientSize size = dialog_client_size(dialog);
     w.window = SDL_CreateWindow(dialog.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 size.width, size.height, SDL_WINDOW_HIDDEN);
     if (w.window == nullptr) return fail("cannot create the window");
+    set_icon(w.window);
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (w.renderer == nullptr) return fail("cannot create a renderer");
     w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

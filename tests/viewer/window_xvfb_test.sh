@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The viewer in a real window on a virtual X server: caption and client size,
-# the art where the headless backend draws it, and Esc ending it with 0.
-# usage: window_xvfb_test.sh TOLKA TOLKA_SNAP
+# The viewer in a real window on a virtual X server: caption, icon and client
+# size, the art where the headless backend draws it, Esc ending it with 0,
+# and without a sound device one line that says so.
+# usage: window_xvfb_test.sh TOLKA TOLKA_SNAP ICON.png
 set -uo pipefail
 tolka="$(realpath "$1")"
 snap="$(realpath "$2")"
+icon="$(realpath "$3")"
 caption="tolka :: quarrelwood"
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -22,7 +24,7 @@ fail() {
     exit 1
 }
 
-for tool in Xvfb xdotool xwininfo import compare convert; do
+for tool in Xvfb xdotool xwininfo xprop import compare convert python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -43,7 +45,9 @@ for _ in $(seq 1 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
-export SDL_AUDIODRIVER=dummy
+# No sound device: an ALSA device that doesn't exist (ALSA itself would
+# print several lines about it).
+export SDL_AUDIODRIVER=alsa AUDIODEV=tolka-no-such-device
 # In a sanitizer build, the X and D-Bus libraries that SDL loads keep a few
 # blocks to the end of the process, some in modules already unloaded (so no
 # suppression can name them). The viewer's own memory is checked for leaks by
@@ -52,7 +56,7 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # Named on the command line, from outside the pack.
-(cd "$work" && exec "$tolka" pack) &
+(cd "$work" && exec "$tolka" pack) 2>"$work/tolka.err" &
 tolka_pid=$!
 
 # Generous limits: the test may run on a busy machine with a sanitizer build.
@@ -69,6 +73,16 @@ name="$(xdotool getwindowname "$window")"
 [ "$name" = "$caption" ] || fail "caption is '$name'"
 size="$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
 [ "$size" = "842x567" ] || fail "client area is $size, not 842x567"
+
+# The window's icon is the desktop entry's icon, pixel for pixel
+# (_NET_WM_ICON: width, height, then one ARGB value per pixel).
+expected_icon="$(convert "$icon" rgba:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(", ".join(["48", "48"] + [str(d[i + 3] << 24 | d[i] << 16 | d[i + 1] << 8 | d[i + 2])
+                                for i in range(0, len(d), 4)]))')"
+window_icon="$(xprop -id "$window" _NET_WM_ICON | sed 's/^_NET_WM_ICON(CARDINAL) = //' | tr -d '\n\t')"
+[ "$window_icon" = "$expected_icon" ] || fail "the window's icon is not $icon: ${window_icon:0:80}"
 
 # The art part of the window must match the headless backend's picture of
 # the same pack; screenshots are taken until the first paint has arrived.
@@ -98,4 +112,7 @@ wait "$tolka_pid"
 status=$?
 tolka_pid=""
 [ "$status" -eq 0 ] || fail "tolka ended with $status"
+[ "$(wc -l <"$work/tolka.err")" -eq 1 ] &&
+    grep -q "^tolka: no sound device, running without sound: ALSA" "$work/tolka.err" ||
+    fail "not one line about the missing sound device: $(cat "$work/tolka.err")"
 echo "window_xvfb_test: passed"
