@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "player/arena.h"
 #include "player/loader.h"
 #include "player/player.h"
 
@@ -22,6 +23,13 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string
     FileHandle* file = file_open_shared(path.c_str(), &why);
     if (file == nullptr) {
         error = file_open_error_text(why);
+        return false;
+    }
+    // A song can't take more memory than its arena holds, so a bigger file
+    // is refused before anything is read.
+    if (file_size(file) > SONG_ARENA_CEILING) {
+        file_close(file);
+        error = "larger than the song memory limit of 256 MiB";
         return false;
     }
     bytes.resize(file_size(file));
