@@ -1,6 +1,6 @@
 # Stages the install below STAGE (DESTDIR) and checks that the desktop entry
 # starts the installed viewer in the installed pack, and that the pack, the
-# icon and the programs are all there.
+# icon, the programs, the man pages and the licences are all there.
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE}
                         ${CMAKE_COMMAND} --install ${BUILD_DIR}
@@ -24,8 +24,11 @@ foreach(expected "Exec=${PREFIX}/bin/tolka" "Path=${PREFIX}/share/tolka/pack" "I
 endforeach()
 
 set(required
-    bin/tolka bin/tolka-render bin/tolka-snap
+    bin/tolka bin/tolka-render bin/tolka-snap bin/tolka-play
     share/icons/hicolor/48x48/apps/tolka.png
+    share/man/man1/tolka.1.gz share/man/man1/tolka-render.1.gz
+    share/man/man1/tolka-play.1.gz share/man/man1/tolka-snap.1.gz
+    share/doc/tolka/copyright share/doc/tolka/FONTS.md
     share/tolka/pack/ascii/tk-logo.asc share/tolka/pack/ascii/tk-info.asc
     share/tolka/pack/ascii/tk-coast.asc share/tolka/pack/ascii/tk-owl.asc
     share/tolka/pack/ascii/tk-type.asc share/tolka/pack/ascii/tk-tower.asc

@@ -2,6 +2,9 @@
 # Sourced by scripts/run and scripts/test.
 TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev"
 TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
+# Building the Debian package (dpkg-shlibdeps, and file to find the programs)
+# and checking the man pages.
+TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base"
 
 # Installs the packages of the given lists that are not installed yet.
 tolka_install_missing() {
