@@ -81,7 +81,8 @@ import sys
 d = sys.stdin.buffer.read()
 print(", ".join(["48", "48"] + [str(d[i + 3] << 24 | d[i] << 16 | d[i + 1] << 8 | d[i + 2])
                                 for i in range(0, len(d), 4)]))')"
-window_icon="$(xprop -id "$window" _NET_WM_ICON | sed 's/^_NET_WM_ICON(CARDINAL) = //' | tr -d '\n\t')"
+window_icon="$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON |
+    sed 's/^_NET_WM_ICON = //' | tr -d '\n\t')"
 [ "$window_icon" = "$expected_icon" ] || fail "the window's icon is not $icon: ${window_icon:0:80}"
 
 # The art part of the window must match the headless backend's picture of
