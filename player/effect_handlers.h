@@ -32,6 +32,11 @@ inline uint8_t low_nibble(uint8_t value) {
     return value & 0x0F;
 }
 
+// E5y's finetune: y steps of 1/8 semitone around E58, which changes nothing.
+inline int8_t finetune_of_parameter(uint8_t y) {
+    return static_cast<int8_t>((int32_t{y} - 8) * 16);
+}
+
 // A parameter memory keeps its value when the cell gives 0.
 inline void remember(uint8_t& memory, uint8_t value) {
     if (value != 0) memory = value;

@@ -75,10 +75,11 @@ void row_tremolo_control(PlayerState&, Channel& channel, const RowEffectArgs& ar
 
 void row_set_finetune(PlayerState&, Channel&, const RowEffectArgs& args) {
     // The finetune lives in the song's Sample record, so it holds for every
-    // later note of that sample. The shared empty sample is left all zero:
-    // it stands for "no sample" in every song and channel.
+    // later note of that sample until the song is loaded again. The shared
+    // empty sample is left all zero: it stands for "no sample" in every song
+    // and channel.
     if (&args.sample == &empty_sample) return;
-    args.sample.finetune = static_cast<int8_t>(args.y);
+    args.sample.finetune = finetune_of_parameter(args.y);
 }
 
 void row_set_panning_coarse(PlayerState&, Channel& channel, const RowEffectArgs& args) {

@@ -13,12 +13,14 @@ namespace {
 constexpr uint32_t OFFSET_UNIT_FRAMES = 256;
 constexpr int32_t AUDIBLE_ENVELOPE_VALUE = 10;
 
-// The delayed start of ED: an instrument reset that keeps the channel's
-// panning and panning envelope value, lets the volume envelope value only
-// say "audible" (64) or "silent" (0), and adds no request of its own beyond
-// the note start's.
-void start_delayed_note(Channel& channel, const Sample& sample) {
-    const int32_t panning = channel.panning;
+// The delayed start of ED: an instrument reset that keeps the panning
+// envelope value, lets the volume envelope value only say "audible" (64) or
+// "silent" (0), and adds no request of its own beyond the note start's. A
+// cell with an instrument takes the sample's panning (and asks for it to be
+// heard), as any note with an instrument; without one the channel keeps its
+// panning.
+void start_delayed_note(Channel& channel, const Sample& sample, bool with_instrument) {
+    const int32_t panning = with_instrument ? sample.panning : channel.panning;
     const int32_t pan_env_value = channel.pan_env_value;
     const bool envelope_audible = channel.vol_env_value >= AUDIBLE_ENVELOPE_VALUE;
     const uint8_t flags = channel.flags;
@@ -28,6 +30,7 @@ void start_delayed_note(Channel& channel, const Sample& sample) {
     channel.vol_env_value = envelope_audible ? 64 : 0;
     channel.period = channel.last_note_period;
     channel.flags = flags | UPDATE_PITCH | UPDATE_VOLUME | UPDATE_TRIGGER;
+    if (with_instrument) channel.flags |= UPDATE_PANNING;
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ void tick_note_delay(PlayerState& state, Channel& channel, uint8_t y, const Patt
         channel.flags = 0;
         return;
     }
-    start_delayed_note(channel, sample);
+    start_delayed_note(channel, sample, cell.instrument != 0);
     volume_column_row(state, channel, cell.volume);
 }
 

@@ -153,10 +153,16 @@ TEST_F(NoteDelay, ZeroAndLateDelaysNeverStart) {
     }
 }
 
-TEST(SetFinetune, WritesTheSampleButNeverTheEmptySample) {
+TEST(SetFinetune, WritesEighthsOfASemitoneAroundE58IntoTheSample) {
     EffectRig rig;
-    rig.row(0xE, 0x57);
-    EXPECT_EQ(rig.sample.finetune, 7);
+    const struct {
+        uint8_t param;
+        int8_t finetune;
+    } cases[] = {{0x50, -128}, {0x57, -16}, {0x58, 0}, {0x5F, 112}};
+    for (const auto& c : cases) {
+        rig.row(0xE, c.param);
+        EXPECT_EQ(rig.sample.finetune, c.finetune) << std::hex << int{c.param};
+    }
 
     bool jump = false;
     RowContext context{0, 0, 0, &jump};

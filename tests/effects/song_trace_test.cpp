@@ -84,7 +84,25 @@ TEST(SongTrace, FinetuneHoldsForLaterNotesOnEveryChannel) {
     run.step();
     EXPECT_EQ(run.channel(0).period, 4608);  // the note was read before E5
     run.step();
-    EXPECT_EQ(run.channel(1).period, 4608 - 7 / 2);
+    EXPECT_EQ(run.channel(1).period, 4608 + 16 / 2);  // E57: finetune -16
+}
+
+// A delayed note with an instrument takes the sample's panning (100) as an
+// undelayed one would; without an instrument the channel keeps its own.
+TEST(SongTrace, DelayedNotePanningComesFromTheSampleOnlyWithAnInstrument) {
+    const struct {
+        uint8_t instrument;
+        int32_t panning;
+    } cases[] = {{1, 100}, {0, 0x40}};
+    for (const auto& c : cases) {
+        XmSong song = one_instrument_song(1, 3);
+        song.patterns[0].set(0, 0, {C4, 1, 0, 0x8, 0x40});
+        song.patterns[0].set(1, 0, {C4, c.instrument, 0, EXTENDED, 0xD1});
+        SongRun run(song);
+        run.trace(5);
+        EXPECT_EQ(run.channel().panning, c.panning) << "instrument " << int{c.instrument};
+        EXPECT_EQ(run.channel().voice->panning, c.panning);
+    }
 }
 
 TEST(SongTrace, MultiRetrigMovesToTheOtherVoiceOnItsTicks) {

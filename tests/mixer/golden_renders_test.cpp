@@ -252,7 +252,7 @@ TEST(GoldenRenders, OutputOfTheFirst200BlocksIsUnchanged) {
         uint64_t checksum;
     };
     const Case cases[] = {
-        {"pitch", pitch_song(), 0x1662b0b2e301da6full},
+        {"pitch", pitch_song(), 0xd76c6b1f9019b562ull},
         {"volume", volume_song(), 0xae36a0e9d584b39full},
         {"flow", flow_song(), 0x14e9e1c64b86ca0cull},
     };
