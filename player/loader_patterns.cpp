@@ -37,9 +37,17 @@ PatternCell* allocate_cells(PlayerState& state, uint32_t rows) {
     return static_cast<PatternCell*>(player_alloc(state, count * sizeof(PatternCell)));
 }
 
+// The tracker profile reads a pattern header as long as its length field
+// says, shorter or longer than 9 bytes; the described loader reads 9 bytes.
+void skip_rest_of_pattern_header(PlayerState& state, const uint8_t* header) {
+    if (state.profile != PlaybackProfile::tracker) return;
+    source_skip(state, read_le32(header) - PATTERN_HEADER_BYTES);
+}
+
 LoadError load_pattern(PlayerState& state, Pattern& pattern) {
     uint8_t header[PATTERN_HEADER_BYTES];
     source_bytes(state, header, PATTERN_HEADER_BYTES);
+    skip_rest_of_pattern_header(state, header);
     pattern.rows = read_le16(header + 5);
     pattern.packed_size = read_le16(header + 7);
     if (pattern.packed_size == 0) return LoadError::none;

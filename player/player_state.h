@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "player/arena.h"
+#include "player/profile.h"
 #include "player/records.h"
 #include "player/song.h"
 
@@ -70,6 +71,7 @@ struct PlayerState {
     int32_t samples_per_tick;
     int32_t global_volslide_memory;
     uint8_t no_loop;
+    PlaybackProfile profile;  // chosen by the song start, fixed while it plays
     // Called by sequencer_step when a no-loop song has played its last row;
     // null ends the render only.
     SongEndFn on_song_end;

@@ -88,6 +88,13 @@ struct Channel {
     int8_t fine_volslide_memory;
     uint8_t fine_up_memory;
     uint8_t fine_down_memory;
+    // Used by the tracker profile only (profile.h), which keeps more apart.
+    uint8_t porta_down_memory;          // 2xx; 1xx keeps porta_memory
+    uint8_t fine_volslide_up_memory;    // EAx
+    uint8_t fine_volslide_down_memory;  // EBx
+    uint8_t porta_direction;            // set with the tone portamento's target
+    uint8_t glissando;                  // E3x
+    int8_t finetune;                    // the sample's at an instrument, or E5y's
 };
 
 }  // namespace tolka

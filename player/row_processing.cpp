@@ -6,6 +6,7 @@
 #include "player/effects.h"
 #include "player/modulation.h"
 #include "player/sequencer.h"
+#include "player/tracker.h"
 
 namespace tolka {
 
@@ -137,6 +138,19 @@ void process_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     update_voice(state, channel, sample, instrument);
 }
 
+using ChannelRowStep = void (*)(PlayerState&, Channel&, const PatternCell&, bool& jump_in_row);
+using ChannelTickStep = void (*)(PlayerState&, Channel&, const PatternCell&);
+
+// One row step and one tick step per playback profile.
+constexpr ChannelRowStep channel_row_steps[PROFILE_COUNT] = {
+    process_channel_row,  // described
+    tracker_channel_row,  // tracker
+};
+constexpr ChannelTickStep channel_tick_steps[PROFILE_COUNT] = {
+    process_channel_tick,  // described
+    tracker_channel_tick,  // tracker
+};
+
 }  // namespace
 
 const Pattern* process_row(PlayerState& state) {
@@ -145,8 +159,9 @@ const Pattern* process_row(PlayerState& state) {
     const PatternCell* cells = row_cells(state, pattern);
     if (cells == nullptr) return &pattern;
     bool jump_in_row = false;
+    const ChannelRowStep row_step = channel_row_steps[static_cast<int>(state.profile)];
     for (uint32_t c = 0; c < state.song.channel_count; ++c) {
-        process_channel_row(state, state.channel_states[c], cells[c], jump_in_row);
+        row_step(state, state.channel_states[c], cells[c], jump_in_row);
     }
     return &pattern;
 }
@@ -154,8 +169,9 @@ const Pattern* process_row(PlayerState& state) {
 void process_tick(PlayerState& state) {
     const PatternCell* cells = row_cells(state, current_pattern(state));
     if (cells == nullptr) return;
+    const ChannelTickStep tick_step = channel_tick_steps[static_cast<int>(state.profile)];
     for (uint32_t c = 0; c < state.song.channel_count; ++c) {
-        process_channel_tick(state, state.channel_states[c], cells[c]);
+        tick_step(state, state.channel_states[c], cells[c]);
     }
 }
 

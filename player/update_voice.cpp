@@ -1,6 +1,7 @@
 // The last step of every tick for every channel: auto-vibrato, then the
 // channel's trigger, volume, panning and pitch written into its Voice.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -21,6 +22,41 @@ int32_t right_gain(int32_t volume, int32_t panning) {
 
 int32_t left_gain(int32_t volume, int32_t panning) {
     return static_cast<int32_t>(int64_t{volume} * (255 - panning) / 255);
+}
+
+// The described pan law: the gains fall linearly toward the far side.
+void linear_pan_law(Voice& voice) {
+    voice.target_right = right_gain(voice.volume, voice.panning);
+    voice.target_left = left_gain(voice.volume, voice.panning);
+}
+
+// The tracker's pan law: each side's gain is the square root of its share,
+// sqrt(panning / 256) and sqrt((256 - panning) / 256), in 16.16 steps.
+struct SquareRootTable {
+    uint32_t gain[257];
+    SquareRootTable() {
+        for (int n = 0; n <= 256; ++n) {
+            gain[n] = static_cast<uint32_t>(std::lround(65536.0 * std::sqrt(n / 256.0)));
+        }
+    }
+};
+
+void square_root_pan_law(Voice& voice) {
+    static const SquareRootTable table;
+    const int32_t panning = std::clamp(voice.panning, 0, 255);
+    voice.target_right = static_cast<int32_t>((int64_t{voice.volume} * table.gain[panning]) >> 16);
+    voice.target_left =
+        static_cast<int32_t>((int64_t{voice.volume} * table.gain[256 - panning]) >> 16);
+}
+
+using PanLaw = void (*)(Voice&);
+constexpr PanLaw pan_laws[PROFILE_COUNT] = {
+    linear_pan_law,       // described
+    square_root_pan_law,  // tracker
+};
+
+void set_gains(const PlayerState& state, Voice& voice) {
+    pan_laws[static_cast<int>(state.profile)](voice);
 }
 
 Voice& other_voice_of_pair(PlayerState& state, const Voice& voice) {
@@ -80,11 +116,10 @@ void update_volume(const PlayerState& state, Channel& channel) {
     const uint64_t faded = uint64_t{enveloped} * static_cast<uint32_t>(channel.fadeout_volume);
     Voice& voice = *channel.voice;
     voice.volume = static_cast<int32_t>(faded >> 35);
-    voice.target_right = right_gain(voice.volume, voice.panning);
-    voice.target_left = left_gain(voice.volume, voice.panning);
+    set_gains(state, voice);
 }
 
-void update_panning(Channel& channel) {
+void update_panning(const PlayerState& state, Channel& channel) {
     const int64_t panning = channel.panning;
     // The envelope swings the panning most at the centre and not at all at
     // the edges.
@@ -92,8 +127,7 @@ void update_panning(Channel& channel) {
     const int64_t moved = panning + (int64_t{channel.pan_env_value} - 32) * swing;
     Voice& voice = *channel.voice;
     voice.panning = static_cast<int32_t>(std::clamp<int64_t>(moved, 0, 255));
-    voice.target_right = right_gain(voice.volume, voice.panning);
-    voice.target_left = left_gain(voice.volume, voice.panning);
+    set_gains(state, voice);
 }
 
 void update_pitch(const PlayerState& state, Channel& channel) {
@@ -111,7 +145,7 @@ void update_voice(PlayerState& state, Channel& channel, const Sample& sample,
     autovibrato_step(channel, instrument);
     if (channel.flags & UPDATE_TRIGGER) trigger(state, channel, sample);
     if (channel.flags & UPDATE_VOLUME) update_volume(state, channel);
-    if (channel.flags & UPDATE_PANNING) update_panning(channel);
+    if (channel.flags & UPDATE_PANNING) update_panning(state, channel);
     if (channel.flags & UPDATE_PITCH) update_pitch(state, channel);
 }
 

@@ -1,0 +1,18 @@
+// Playback profiles: the described behaviour (the default, which the viewer
+// always uses) and the tracker profile, which follows the tracker that the
+// XM format comes from wherever the two differ. A song start chooses one.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tolka {
+
+enum class PlaybackProfile : uint8_t { described = 0, tracker = 1 };
+constexpr int PROFILE_COUNT = 2;
+
+const char* profile_name(PlaybackProfile profile);
+// False for a name that is no profile's.
+bool profile_from_name(std::string_view name, PlaybackProfile& profile);
+
+}  // namespace tolka

@@ -1,0 +1,294 @@
+// The effect handlers of the tracker profile that differ from the described
+// ones: portamento memories and direction, glissando, vibrato and tremolo
+// waves, arpeggio order, tremor counting, sample offsets and fine volume
+// slides.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "player/modulation.h"
+#include "player/tracker.h"
+
+namespace tolka {
+
+namespace {
+
+constexpr int32_t LINEAR_TOP = 7680;
+constexpr int32_t LINEAR_SEMITONE = 64;
+constexpr int32_t HIGHEST_ARPEGGIO_NOTE = 95;  // 0-based: the last note of the keyboard
+constexpr int32_t HIGHEST_NOTE_INDEX = 119;
+constexpr uint8_t DECREASING = 1;  // porta_direction: the period falls to the target
+constexpr uint8_t INCREASING = 2;
+constexpr uint8_t SUB_RETRIGGER = 0x9;
+constexpr uint8_t SUB_NOTE_CUT = 0xC;
+constexpr uint8_t TREMOR_ON = 0x80;  // tremor_count: phase bit, then the ticks left
+constexpr uint8_t TREMOR_MUTED = 0x40;
+constexpr uint8_t TREMOR_TICKS = 0x3F;
+// The arpeggio's step for a tick counted down from the row's end: a table of
+// 16 steps; counts beyond it read past the table, where only 16 gives 0.
+constexpr int ARPEGGIO_TABLE_STEPS = 16;
+
+// round(255 sin(i pi / 32)), i = 0..31: half a wave of vibrato and tremolo.
+constexpr uint8_t WAVE_HALF[32] = {0,   25,  50,  74,  98,  120, 142, 162, 180, 197, 212,
+                                   225, 236, 244, 250, 254, 255, 254, 250, 244, 236, 225,
+                                   212, 197, 180, 162, 142, 120, 98,  74,  50,  25};
+
+bool linear(const PlayerState& state) {
+    return (state.song.flags & LINEAR_PERIODS) != 0;
+}
+
+// The magnitude of a wave at position 0..63 (the sign comes from the half);
+// the ramp falls in the half given by `ramp_half_position`.
+int32_t wave_magnitude(uint8_t position, uint8_t waveform, uint8_t ramp_half_position) {
+    const int32_t step = position & 31;
+    switch (waveform & 3) {
+        case 0:
+            return WAVE_HALF[step];
+        case 1:
+            return ramp_half_position >= 32 ? 255 - step * 8 : step * 8;
+        default:
+            return 255;
+    }
+}
+
+// The period of the semitone nearest to `period` for a finetune.
+int32_t nearest_semitone_note(const PlayerState& state, int32_t period, int32_t finetune) {
+    if (linear(state)) {
+        const int32_t above = LINEAR_TOP - finetune / 2 - period;
+        return std::clamp((above + LINEAR_SEMITONE / 2) / LINEAR_SEMITONE, 0, HIGHEST_NOTE_INDEX);
+    }
+    int32_t best = 0;
+    for (int32_t n = 1; n <= HIGHEST_NOTE_INDEX; ++n) {
+        if (std::abs(amiga_period(n, finetune) - period) <
+            std::abs(amiga_period(best, finetune) - period)) {
+            best = n;
+        }
+    }
+    return best;
+}
+
+// The offset that makes a channel at `period` sound at `target`: the linear
+// offset enters with the opposite sign (modulation.h).
+int32_t offset_to(const PlayerState& state, int32_t period, int32_t target) {
+    return linear(state) ? period - target : target - period;
+}
+
+}  // namespace
+
+int32_t tracker_note_period(const PlayerState& state, int32_t n, int32_t finetune) {
+    Sample tuned{};
+    // The tracker's tables know finetunes in steps of 8 only.
+    tuned.finetune = static_cast<int8_t>((finetune >> 3) * 8);
+    return note_period(state, n, tuned);
+}
+
+void tracker_key_off(Channel& channel, const Instrument& instrument) {
+    channel.key_off = 1;
+    if (!(instrument.volume_type & ENVELOPE_ON)) {
+        channel.volume = 0;
+        channel.flags |= UPDATE_VOLUME;
+    }
+}
+
+void tracker_set_portamento_target(Channel& channel, int32_t target) {
+    channel.porta_target = target;
+    channel.porta_direction = channel.period > target ? DECREASING : INCREASING;
+}
+
+void tracker_tone_portamento_step(const PlayerState& state, Channel& channel) {
+    channel.flags |= UPDATE_PITCH;
+    const int64_t speed = 4 * int64_t{channel.porta_speed};
+    if (channel.porta_direction == DECREASING) {
+        channel.period = static_cast<int32_t>(
+            std::max<int64_t>(int64_t{channel.period} - speed, channel.porta_target));
+    } else if (channel.porta_direction == INCREASING) {
+        const int64_t slid = int64_t{channel.period} + speed;
+        if (slid >= channel.porta_target) {
+            // Reached from below: the direction turns for the next slide.
+            channel.period = channel.porta_target;
+            channel.porta_direction = DECREASING;
+        } else {
+            channel.period = static_cast<int32_t>(slid);
+        }
+    }
+    if (channel.glissando != 0) {
+        const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune);
+        const int32_t rounded = tracker_note_period(state, note, channel.finetune);
+        channel.period_offset = offset_to(state, channel.period, rounded);
+    }
+}
+
+void tracker_vibrato_step(const PlayerState& state, Channel& channel) {
+    const uint8_t position = channel.vibrato_pos & 63;
+    const int32_t magnitude = wave_magnitude(position, channel.wave_control & 0x0F, position);
+    const int32_t swing = magnitude * channel.vibrato_depth / 32;
+    // The first half of the wave raises the period (lowers the pitch).
+    const int32_t period_change = position < 32 ? swing : -swing;
+    channel.period_offset = linear(state) ? -period_change : period_change;
+    channel.vibrato_pos = static_cast<uint8_t>((position + channel.vibrato_speed) & 63);
+    channel.flags |= UPDATE_PITCH;
+}
+
+void tracker_tremolo_step(Channel& channel) {
+    const uint8_t position = channel.tremolo_pos & 63;
+    // The ramp's direction follows the vibrato's position, not the tremolo's.
+    const int32_t magnitude =
+        wave_magnitude(position, channel.wave_control >> 4, channel.vibrato_pos & 63);
+    const int32_t swing = magnitude * channel.tremolo_depth / 64;
+    channel.volume_offset = position < 32 ? swing : -swing;
+    channel.tremolo_pos = static_cast<uint8_t>((position + channel.tremolo_speed) & 63);
+    channel.flags |= UPDATE_VOLUME;
+}
+
+void tracker_row_portamento_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.porta_memory, args.param);
+}
+
+void tracker_row_portamento_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.porta_down_memory, args.param);
+}
+
+void tracker_tick_portamento_down(PlayerState&, Channel& channel, uint8_t, uint8_t,
+                                  const PatternCell&, const Sample&, const Instrument&) {
+    channel.period = add_unbounded(channel.period, 4 * int64_t{channel.porta_down_memory});
+    channel.flags |= UPDATE_PITCH;
+}
+
+void tracker_row_tone_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.porta_speed, args.param);
+}
+
+void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, uint8_t, uint8_t,
+                                  const PatternCell&, const Sample&, const Instrument&) {
+    tracker_tone_portamento_step(state, channel);
+}
+
+void tracker_row_tone_portamento_volume_slide(PlayerState&, Channel& channel,
+                                              const RowEffectArgs& args) {
+    remember(channel.volslide_memory, args.param);
+}
+
+void tracker_tick_tone_portamento_volume_slide(PlayerState& state, Channel& channel, uint8_t,
+                                               uint8_t, const PatternCell&, const Sample&,
+                                               const Instrument&) {
+    tracker_tone_portamento_step(state, channel);
+    volume_slide_from_memory(channel);
+}
+
+void tracker_row_vibrato(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.vibrato_speed, args.x);
+    if (args.y != 0) channel.vibrato_depth = static_cast<int8_t>(args.y);
+}
+
+void tracker_tick_vibrato(PlayerState& state, Channel& channel, uint8_t, uint8_t,
+                          const PatternCell&, const Sample&, const Instrument&) {
+    tracker_vibrato_step(state, channel);
+}
+
+void tracker_row_vibrato_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.volslide_memory, args.param);
+}
+
+void tracker_tick_vibrato_volume_slide(PlayerState& state, Channel& channel, uint8_t, uint8_t,
+                                       const PatternCell&, const Sample&, const Instrument&) {
+    tracker_vibrato_step(state, channel);
+    volume_slide_from_memory(channel);
+}
+
+void tracker_tick_tremolo(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                          const Sample&, const Instrument&) {
+    tracker_tremolo_step(channel);
+}
+
+void tracker_tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
+                           const PatternCell& cell, const Sample&, const Instrument&) {
+    if (cell.param == 0) return;
+    const int32_t speed = std::max(state.speed, 1);
+    const int32_t count = speed - state.tick % speed;
+    int32_t semitones = 0;
+    if (count < ARPEGGIO_TABLE_STEPS) {
+        const int32_t step = count % 3;
+        semitones = step == 1 ? x : step == 2 ? y : 0;
+    } else if (count > ARPEGGIO_TABLE_STEPS) {
+        semitones = y;
+    }
+    // From the semitone nearest to the (maybe slid) period; the keyboard's
+    // last note, untuned, is as high as an arpeggio goes.
+    const int32_t base = nearest_semitone_note(state, channel.period, channel.finetune);
+    const int32_t note = base + semitones;
+    const int32_t target = note > HIGHEST_ARPEGGIO_NOTE
+                               ? tracker_note_period(state, HIGHEST_ARPEGGIO_NOTE, 0)
+                               : tracker_note_period(state, note, channel.finetune);
+    channel.period_offset = offset_to(state, channel.period, target);
+    channel.flags |= UPDATE_PITCH;
+}
+
+void tracker_tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
+                           const PatternCell&, const Sample&, const Instrument&) {
+    // ED is not here: the tick step reads the delayed cell on its tick.
+    if (x == SUB_RETRIGGER) tick_retrigger(state, channel, y);
+    if (x == SUB_NOTE_CUT) tick_note_cut(state, channel, y);
+}
+
+void tracker_tick_key_off(PlayerState& state, Channel& channel, uint8_t, uint8_t,
+                          const PatternCell& cell, const Sample&, const Instrument& instrument) {
+    if (state.tick == cell.param) tracker_key_off(channel, instrument);
+}
+
+void tracker_row_sample_offset(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    // Only a note started on this row takes an offset (not one held by a
+    // tone portamento), and only then is the parameter remembered.
+    if (!(channel.flags & UPDATE_TRIGGER)) return;
+    if (args.param != 0) channel.sample_offset_memory = args.param * 256u;
+    if (channel.sample_offset_memory < args.sample.length) {
+        channel.voice->start_offset = static_cast<int32_t>(channel.sample_offset_memory);
+        return;
+    }
+    // Past the end: the channel stops.
+    channel.flags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
+    channel.voice->sample = nullptr;
+    channel.voice->start_offset = 0;
+}
+
+void tracker_row_tremor(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    if (args.param != 0) {
+        channel.tremor_on = args.x;
+        channel.tremor_off = args.y;
+    }
+    // Tick 0 does not count; a note muted on the last tick stays muted.
+    if (channel.tremor_count & TREMOR_MUTED) {
+        channel.volume_offset = saturate_int32(-int64_t{channel.volume});
+        channel.flags |= UPDATE_VOLUME;
+    }
+}
+
+void tracker_tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                         const Sample&, const Instrument&) {
+    bool on = (channel.tremor_count & TREMOR_ON) != 0;
+    int32_t left = (channel.tremor_count & TREMOR_TICKS) - 1;
+    if (left < 0) {
+        // A phase lasts its parameter plus one tick.
+        on = !on;
+        left = on ? channel.tremor_on : channel.tremor_off;
+    }
+    channel.tremor_count =
+        static_cast<uint8_t>((on ? TREMOR_ON : TREMOR_MUTED) | (left & TREMOR_TICKS));
+    if (!on) channel.volume_offset = saturate_int32(-int64_t{channel.volume});
+    channel.flags |= UPDATE_VOLUME;
+}
+
+void tracker_row_glissando(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    channel.glissando = args.y;
+}
+
+void tracker_row_fine_volume_slide_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.fine_volslide_up_memory, args.y);
+    channel.volume = add_unbounded(channel.volume, channel.fine_volslide_up_memory);
+}
+
+void tracker_row_fine_volume_slide_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.fine_volslide_down_memory, args.y);
+    channel.volume = add_unbounded(channel.volume, -int64_t{channel.fine_volslide_down_memory});
+}
+
+}  // namespace tolka

@@ -1,0 +1,269 @@
+// A channel's row and ticks in the tracker profile. The tracker reads a
+// cell in one go (key-off, instrument, note, volume column, effect) and a
+// note delay holds the whole cell back until its tick, where the cell is
+// read as if the row began there.
+#include <cstdint>
+
+#include "player/modulation.h"
+#include "player/sequencer.h"
+#include "player/tracker.h"
+
+namespace tolka {
+
+namespace {
+
+constexpr uint8_t LAST_NOTE = 96;
+constexpr uint8_t KEY_OFF_NOTE = 97;
+constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
+constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
+constexpr uint8_t EFFECT_EXTENDED = 0x0E;
+constexpr uint8_t EFFECT_KEY_OFF = 0x14;
+constexpr uint8_t SUB_SET_FINETUNE = 0x5;
+constexpr uint8_t SUB_NOTE_DELAY = 0xD;
+constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
+
+// Volume-column commands the tracker profile reads differently.
+constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
+constexpr uint8_t COLUMN_SLIDE_UP = 0x7;
+constexpr uint8_t COLUMN_VIBRATO = 0xB;
+constexpr uint8_t COLUMN_PANNING_LEFT = 0xD;
+constexpr uint8_t COLUMN_PANNING_RIGHT = 0xE;
+constexpr uint8_t COLUMN_TONE_PORTAMENTO = 0xF;
+
+bool is_note(uint8_t note) {
+    return note >= 1 && note <= LAST_NOTE;
+}
+
+bool is_extended(const PatternCell& cell, uint8_t sub) {
+    return cell.effect == EFFECT_EXTENDED && (cell.param >> 4) == sub;
+}
+
+uint8_t delay_ticks(const PatternCell& cell) {
+    return is_extended(cell, SUB_NOTE_DELAY) ? cell.param & 0x0F : 0;
+}
+
+bool has_tone_portamento(const PatternCell& cell) {
+    return cell.effect == EFFECT_TONE_PORTAMENTO ||
+           cell.effect == EFFECT_TONE_PORTAMENTO_VOLSLIDE ||
+           (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO;
+}
+
+// A note whose real note (with the relative note of the sample it selects)
+// lies outside the tracker's range is dropped; the instrument stays.
+bool take_note(const PlayerState& state, Channel& channel, uint8_t note) {
+    const uint8_t kept = channel.note;
+    channel.note = note - 1;
+    const Instrument& instrument = channel_instrument(state, channel);
+    const Sample& sample = channel_sample(state, channel, instrument);
+    const int32_t real = note - 1 + sample.relative_note;
+    if (real < 0 || real > HIGHEST_NOTE_INDEX) {
+        channel.note = kept;
+        return false;
+    }
+    return true;
+}
+
+// The channel's finetune: the sample's when the cell names an instrument,
+// E5y's beside a note; it holds for the notes that follow without either.
+void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample) {
+    if (cell.instrument != 0) channel.finetune = sample.finetune;
+    if (is_extended(cell, SUB_SET_FINETUNE)) {
+        channel.finetune = finetune_of_parameter(cell.param & 0x0F);
+    }
+}
+
+void start_note(const PlayerState& state, Channel& channel, uint8_t note, const Sample& sample,
+                bool tone_portamento) {
+    const int32_t n = note - 1 + sample.relative_note;
+    const int32_t period = tracker_note_period(state, n, channel.finetune);
+    channel.effective_note = static_cast<uint8_t>(n);
+    channel.last_note_period = period;
+    if (tone_portamento) {
+        tracker_set_portamento_target(channel, period);
+        return;
+    }
+    channel.period = period;
+    channel.flags |= UPDATE_TRIGGER;
+}
+
+void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
+    switch (volume_byte >> 4) {
+        case COLUMN_SLIDE_DOWN:
+        case COLUMN_SLIDE_UP:
+        case COLUMN_PANNING_LEFT:
+        case COLUMN_PANNING_RIGHT:
+            return;  // later ticks only
+        case COLUMN_VIBRATO:
+            if ((volume_byte & 0x0F) != 0) channel.vibrato_depth = volume_byte & 0x0F;
+            return;
+        case COLUMN_TONE_PORTAMENTO:
+            if ((volume_byte & 0x0F) != 0) channel.porta_speed = (volume_byte & 0x0F) * 16;
+            return;
+        default:
+            volume_column_row(state, channel, volume_byte);
+    }
+}
+
+void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
+    switch (volume_byte >> 4) {
+        case COLUMN_VIBRATO:
+            tracker_vibrato_step(state, channel);
+            return;
+        case COLUMN_TONE_PORTAMENTO:
+            tracker_tone_portamento_step(state, channel);
+            return;
+        case COLUMN_PANNING_LEFT:
+            // Without a parameter it sends the panning hard left.
+            if ((volume_byte & 0x0F) == 0) {
+                channel.panning = 0;
+                channel.flags |= UPDATE_PANNING;
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    volume_column_tick(state, channel, volume_byte);
+}
+
+void step_envelopes(Channel& channel, const Instrument& instrument) {
+    if (instrument.volume_type & ENVELOPE_ON) {
+        envelope_step(channel, instrument, EnvelopeKind::volume);
+    }
+    if (instrument.panning_type & ENVELOPE_ON) {
+        envelope_step(channel, instrument, EnvelopeKind::panning);
+    }
+    fadeout_step(channel, instrument);
+    // Global volume is heard from every channel's next tick on.
+    channel.flags |= UPDATE_VOLUME;
+}
+
+void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
+                    const Instrument& instrument, Sample& sample, bool& jump_in_row) {
+    if (cell.effect < ROW_EFFECT_FIRST || cell.effect > ROW_EFFECT_LAST) return;
+    const RowEffectHandler handler = tracker_row_effect_table[cell.effect - 1];
+    if (handler == nullptr) return;
+    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row};
+    const RowEffectArgs args{cell.param,
+                             static_cast<uint8_t>(cell.param >> 4),
+                             static_cast<uint8_t>(cell.param & 0x0F),
+                             instrument,
+                             sample,
+                             context};
+    handler(state, channel, args);
+}
+
+// A key-off on a note delay's tick restarts the envelopes and releases
+// nothing; without a volume envelope it silences the note without a fade.
+void delayed_key_off(Channel& channel, const Instrument& instrument) {
+    if (!(instrument.volume_type & ENVELOPE_ON)) {
+        channel.volume = 0;
+        return;
+    }
+    channel.vol_env_tick = 0;
+    channel.vol_env_point = 0;
+    channel.vol_env_slope = 0;
+    channel.vol_env_done = 0;
+    channel.pan_env_tick = 0;
+    channel.pan_env_point = 0;
+    channel.pan_env_slope = 0;
+    channel.pan_env_done = 0;
+}
+
+// The note a cell plays: K00 is a key-off in place of the cell's note, and
+// a delayed cell without a note plays the channel's last note again.
+uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed) {
+    if (cell.effect == EFFECT_KEY_OFF && cell.param == 0) return KEY_OFF_NOTE;
+    if (delayed && cell.note == 0) return static_cast<uint8_t>(channel.note + 1);
+    return cell.note;
+}
+
+// The tracker's reading of a cell, on tick 0 or on a note delay's tick.
+void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bool delayed,
+               bool& jump_in_row) {
+    const uint8_t note = cell_note(channel, cell, delayed);
+    const bool tone_portamento = has_tone_portamento(cell);
+    // Beside a tone portamento the instrument number recalls the playing
+    // sample's settings but does not change the instrument.
+    if (cell.instrument >= 1 && cell.instrument <= 128 && !tone_portamento) {
+        channel.instrument = cell.instrument - 1;
+    }
+    const bool plays_note = is_note(note) && (tone_portamento || take_note(state, channel, note));
+    const Instrument& instrument = channel_instrument(state, channel);
+    Sample& sample = channel_sample(state, channel, instrument);
+
+    channel.volume_offset = 0;
+    channel.period_offset = 0;
+    channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
+    if (plays_note) {
+        take_finetune(channel, cell, sample);
+        start_note(state, channel, note, sample, tone_portamento);
+    }
+    if (note == KEY_OFF_NOTE) {
+        if (delayed) {
+            delayed_key_off(channel, instrument);
+        } else {
+            tracker_key_off(channel, instrument);
+        }
+    }
+    if (cell.instrument != 0) {
+        // A key-off beside an instrument fades the note at the sample's volume.
+        const uint8_t key_off = channel.key_off;
+        instrument_reset(channel, sample);
+        channel.tremor_count = 0;
+        if (note == KEY_OFF_NOTE) channel.key_off = key_off;
+    }
+    column_row(state, channel, cell.volume);
+    step_envelopes(channel, instrument);
+    run_row_effect(state, channel, cell, instrument, sample, jump_in_row);
+    update_voice(state, channel, sample, instrument);
+}
+
+// A row whose cell waits for its delay: the channel plays on as it was.
+void hold_row(PlayerState& state, Channel& channel) {
+    const Instrument& instrument = channel_instrument(state, channel);
+    const Sample& sample = channel_sample(state, channel, instrument);
+    channel.volume_offset = 0;
+    channel.period_offset = 0;
+    channel.flags = UPDATE_PITCH;
+    step_envelopes(channel, instrument);
+    update_voice(state, channel, sample, instrument);
+}
+
+}  // namespace
+
+void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
+                         bool& jump_in_row) {
+    if (delay_ticks(cell) != 0) {
+        hold_row(state, channel);
+        return;
+    }
+    read_cell(state, channel, cell, false, jump_in_row);
+}
+
+void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell) {
+    const uint8_t delay = delay_ticks(cell);
+    // The delay counts within each repetition of a delayed row.
+    if (delay != 0 && state.speed > 0 && state.tick % state.speed == delay) {
+        bool no_jump = false;
+        read_cell(state, channel, cell, true, no_jump);
+        return;
+    }
+    const Instrument& instrument = channel_instrument(state, channel);
+    const Sample& sample = channel_sample(state, channel, instrument);
+    channel.volume_offset = 0;
+    channel.period_offset = 0;
+    channel.flags = 0;
+    step_envelopes(channel, instrument);
+    column_tick(state, channel, cell.volume);
+    if (cell.effect <= TICK_EFFECT_LAST) {
+        const TickEffectHandler handler = tracker_tick_effect_table[cell.effect];
+        if (handler != nullptr) {
+            handler(state, channel, static_cast<uint8_t>(cell.param >> 4),
+                    static_cast<uint8_t>(cell.param & 0x0F), cell, sample, instrument);
+        }
+    }
+    update_voice(state, channel, sample, instrument);
+}
+
+}  // namespace tolka

@@ -1,0 +1,231 @@
+// The tracker profile on tiny songs stepped tick by tick: one table of
+// cases per family of behaviours in which it differs from the described one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/sequencer/song_rig.h"
+
+namespace tolka {
+namespace {
+
+constexpr uint8_t C4 = 49;  // note index 48: linear period 4608
+constexpr uint8_t KEY_OFF = 97;
+constexpr uint8_t EXTENDED = 0xE;
+constexpr uint8_t FX_K = 0x14;
+constexpr uint8_t FX_T = 0x1D;
+
+struct TrackerRun : SongRun {
+    explicit TrackerRun(const XmSong& song) : SongRun(song) {
+        state->profile = PlaybackProfile::tracker;
+    }
+
+    // `field` of channel 0 after each of `steps` ticks.
+    std::vector<int32_t> trace_field(int steps, const std::function<int32_t(Channel&)>& field) {
+        std::vector<int32_t> values;
+        for (int i = 0; i < steps; ++i) {
+            step();
+            values.push_back(field(channel()));
+        }
+        return values;
+    }
+};
+
+XmSong song_with(uint16_t speed, const std::vector<std::pair<uint16_t, XmCell>>& rows,
+                 XmInstrument instrument = plain_instrument()) {
+    XmSong song;
+    song.speed = speed;
+    song.patterns[0].rows = 8;
+    song.instruments.push_back(std::move(instrument));
+    for (const auto& [row, cell] : rows) song.patterns[0].set(row, 0, cell);
+    return song;
+}
+
+struct TraceCase {
+    std::string name;
+    XmSong song;
+    int steps;
+    std::function<int32_t(Channel&)> field;
+    std::vector<int32_t> expected;
+};
+
+void check(const std::vector<TraceCase>& cases) {
+    for (const TraceCase& c : cases) {
+        TrackerRun run(c.song);
+        EXPECT_EQ(run.trace_field(c.steps, c.field), c.expected) << c.name;
+    }
+}
+
+int32_t volume(Channel& c) {
+    return c.volume;
+}
+int32_t period(Channel& c) {
+    return c.period;
+}
+int32_t period_offset(Channel& c) {
+    return c.period_offset;
+}
+int32_t sounding(Channel& c) {
+    return c.voice->sample != nullptr ? 1 : 0;
+}
+int32_t heard_volume(Channel& c) {
+    return c.voice->volume > 0 ? 1 : 0;
+}
+
+XmInstrument enveloped_instrument() {
+    XmInstrument instrument = plain_instrument();
+    instrument.volume_envelope = {{{0, 64}, {100, 64}}, {}, 0, 0, 0, ENVELOPE_ON};
+    return instrument;
+}
+
+TEST(TrackerProfile, KeyOff) {
+    check({
+        // Without a volume envelope the volume drops to 0; a volume in the
+        // column on a later row is heard again.
+        {"cut, then volume",
+         song_with(2, {{0, {C4, 1, 0, 0, 0}}, {1, {KEY_OFF, 0, 0, 0, 0}}, {2, {0, 0, 0x40, 0, 0}}}),
+         6,
+         volume,
+         {50, 50, 0, 0, 48, 48}},
+        {"heard again",
+         song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF}}, {2, {0, 0, 0x40}}}),
+         6,
+         heard_volume,
+         {1, 1, 0, 0, 1, 1}},
+        // With a volume envelope the key-off only releases it.
+        {"envelope",
+         song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF}}}, enveloped_instrument()),
+         4,
+         volume,
+         {50, 50, 50, 50}},
+        // A key-off beside an instrument fades at the sample's volume.
+        {"with instrument",
+         song_with(2, {{0, {C4, 1, 0x20}}, {1, {KEY_OFF, 1}}}),
+         4,
+         volume,
+         {16, 16, 50, 50}},
+        // K00 is a key-off in place of the note beside it; K02 keys off on tick 2.
+        {"K00 drops the note",
+         song_with(3, {{0, {C4, 1}}, {1, {C4 + 12, 1, 0, FX_K, 0}}}),
+         6,
+         period,
+         {4608, 4608, 4608, 4608, 4608, 4608}},
+        {"K02 on its tick", song_with(4, {{0, {C4, 1, 0, FX_K, 2}}}), 4, volume, {50, 50, 0, 0}},
+    });
+}
+
+TEST(TrackerProfile, SeparateMemories) {
+    check({
+        // 2xx has its own memory: 200 after 104 slides by nothing.
+        {"1xx and 2xx",
+         song_with(2, {{0, {C4, 1, 0, 1, 4}}, {1, {0, 0, 0, 2, 0}}}),
+         4,
+         period,
+         {4608, 4592, 4592, 4592}},
+        // EA and EB each have their own: EB0 after EA2 slides by nothing.
+        {"EAx and EBx",
+         song_with(1, {{0, {C4, 1, 0, EXTENDED, 0xA2}}, {1, {0, 0, 0, EXTENDED, 0xB0}}}),
+         2,
+         volume,
+         {52, 52}},
+    });
+}
+
+TEST(TrackerProfile, Modulation) {
+    check({
+        // Vibrato: nothing on tick 0; the first half of the wave lowers the
+        // pitch (a negative linear offset) by sine x depth / 32.
+        {"vibrato 48F",
+         song_with(4, {{0, {C4, 1, 0, 4, 0x8F}}}),
+         4,
+         period_offset,
+         {0, 0, -(180 * 15 / 32), -(255 * 15 / 32)}},
+        // The column's vibrato runs on the later ticks with its own depth.
+        {"column vibrato",
+         song_with(3, {{0, {C4, 1, 0xA8}}, {1, {0, 0, 0xBF}}}),
+         6,
+         period_offset,
+         {0, 0, 0, 0, 0, -(180 * 15 / 32)}},
+        // Arpeggio counts the ticks down from the row's end: y, x, 0, y, x.
+        {"arpeggio 037",
+         song_with(6, {{0, {C4, 1, 0, 0, 0x37}}}),
+         6,
+         period_offset,
+         {0, 7 * 64, 3 * 64, 0, 7 * 64, 3 * 64}},
+        // Past the keyboard's last note (95) an arpeggio stays there.
+        {"arpeggio clamp",
+         song_with(3, {{0, {C4 + 45, 1, 0, 0, 0x0C}}}),
+         3,
+         period_offset,
+         {0, 2 * 64, 0}},
+    });
+}
+
+TEST(TrackerProfile, TremorCountsFromTheNextTick) {
+    // T12: heard for 2 ticks, silent for 3, counted from tick 1; tick 0 of
+    // the next row keeps the silence.
+    XmSong song = song_with(6, {{0, {C4, 1, 0, FX_T, 0x12}}, {1, {0, 0, 0, FX_T, 0}}});
+    TrackerRun run(song);
+    EXPECT_EQ(run.trace_field(8, heard_volume), (std::vector<int32_t>{1, 1, 1, 0, 0, 0, 0, 1}));
+}
+
+TEST(TrackerProfile, Notes) {
+    XmInstrument high = plain_instrument();
+    high.samples[0].relative_note = 48;
+    check({
+        // ED0 plays the note at once; ED2 on tick 2, without retriggering after.
+        {"ED0", song_with(3, {{0, {C4, 1, 0, EXTENDED, 0xD0}}}), 3, sounding, {1, 1, 1}},
+        {"ED2", song_with(4, {{0, {C4, 1, 0, EXTENDED, 0xD2}}}), 4, sounding, {0, 0, 1, 1}},
+        // A delayed note without an instrument keeps the channel's volume.
+        {"ED without instrument",
+         song_with(3, {{0, {C4, 1, 0x20}}, {1, {C4, 0, 0, EXTENDED, 0xD1}}}),
+         6,
+         volume,
+         {16, 16, 16, 16, 16, 16}},
+        // A delay at or beyond the speed never plays its cell.
+        {"ED beyond the speed",
+         song_with(3, {{0, {C4, 1, 0, EXTENDED, 0xD3}}}),
+         3,
+         sounding,
+         {0, 0, 0}},
+        // E5y beside a note tunes that note (E50: 128 below, 64 periods).
+        {"E50 beside a note",
+         song_with(1, {{0, {C4, 1, 0, EXTENDED, 0x50}}, {1, {C4, 1}}}),
+         2,
+         period,
+         {4608 + 64, 4608}},
+        // A note whose real note passes the range is dropped.
+        {"note range",
+         song_with(1, {{0, {C4, 1}}, {1, {C4 + 30, 1}}}, high),
+         2,
+         period,
+         {4608 - 64 * 48, 4608 - 64 * 48}},
+    });
+}
+
+TEST(TrackerProfile, Portamento) {
+    XmSong offset = song_with(1, {{0, {C4, 1, 0, 9, 0x01}}});  // 256 frames, the sample has 8
+    check({
+        {"sample offset past the end stops", offset, 1, sounding, {0}},
+        // Tone portamento toward a note above, speed 0x10: 64 per tick.
+        {"tone portamento",
+         song_with(3, {{0, {C4, 1}}, {1, {C4 + 1, 0, 0, 3, 0x10}}}),
+         6,
+         period,
+         {4608, 4608, 4608, 4608, 4608 - 64, 4608 - 64}},
+        // Glissando rounds the heard pitch to the nearest semitone (24 a tick:
+        // 4584 is heard as 4608, 4560 as 4544).
+        {"glissando",
+         song_with(
+             3,
+             {{0, {C4, 1, 0, EXTENDED, 0x31}}, {1, {C4 + 1, 0, 0, 3, 0x06}}, {2, {0, 0, 0, 3, 0}}}),
+         8,
+         period_offset,
+         {0, 0, 0, 0, -24, 16, 0, 0}},
+    });
+}
+
+}  // namespace
+}  // namespace tolka
