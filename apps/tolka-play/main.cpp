@@ -20,6 +20,7 @@
 #include "player/loader.h"
 #include "player/master_volume.h"
 #include "player/player.h"
+#include "player/profile.h"
 
 namespace tolka {
 namespace {
@@ -38,14 +39,18 @@ struct Options {
     const char* song = nullptr;
     bool no_loop = false;
     bool help = false;
+    PlaybackProfile profile = PlaybackProfile::described;
 };
 
 void print_usage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: tolka-play [--no-loop] SONG.xm\n"
+                 "usage: tolka-play [--no-loop] [--profile P] SONG.xm\n"
                  "Plays an XM song through the default sound device.\n"
-                 "  --no-loop  end at the end of the song instead of looping\n"
-                 "  --help     show this text\n"
+                 "  --no-loop    end at the end of the song instead of looping\n"
+                 "  --profile P  playback profile: described (the default, as the\n"
+                 "               viewer plays) or tracker (follows the tracker the\n"
+                 "               format comes from where the two differ)\n"
+                 "  --help       show this text\n"
                  "Keys in a terminal: space pause/resume, + and - volume,\n"
                  "left and right previous/next order, q quit.\n");
 }
@@ -57,6 +62,11 @@ bool parse_options(int argc, char** argv, Options& options) {
             options.help = true;
         } else if (argument == "--no-loop") {
             options.no_loop = true;
+        } else if (argument == "--profile") {
+            if (i + 1 >= argc || !profile_from_name(argv[++i], options.profile)) {
+                std::fprintf(stderr, "%s: --profile needs described or tracker\n", PROGRAM);
+                return false;
+            }
         } else if (argument.size() > 1 && argument[0] == '-') {
             std::fprintf(stderr, "%s: unknown option %s (see --help)\n", PROGRAM, argv[i]);
             return false;
@@ -146,21 +156,21 @@ bool apply_key(PlayKey key, Controls& controls) {
     return true;
 }
 
-void show_status(const Controls& controls) {
+void show_status(const Controls& controls, PlaybackProfile profile) {
     PlayStatus status{player_get_position(), player_get_elapsed_ms(), player_get_levels(),
-                      controls.volume_level, controls.paused};
+                      controls.volume_level, controls.paused,         profile_name(profile)};
     std::printf("\r%s\x1b[K", status_line(status).c_str());
     std::fflush(stdout);
 }
 
-void play_in_terminal(bool no_loop) {
+void play_in_terminal(bool no_loop, PlaybackProfile profile) {
     RawKeyboard keyboard;
     Controls controls;
     auto next_status = std::chrono::steady_clock::now();
     while (interrupted == 0 && !(no_loop && song_has_ended())) {
         if (!apply_key(keyboard.read_key(KEY_WAIT_MS), controls)) break;
         if (std::chrono::steady_clock::now() >= next_status) {
-            show_status(controls);
+            show_status(controls, profile);
             next_status += STATUS_PERIOD;
         }
     }
@@ -186,6 +196,7 @@ int run(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     uint32_t flags = SOURCE_FILE | (options.no_loop ? PLAY_NO_LOOP : 0);
+    if (options.profile == PlaybackProfile::tracker) flags |= PLAY_PROFILE_TRACKER;
     if (player_start(options.song, 0, flags) == 0) {
         std::fprintf(stderr, "%s: %s could not be started%s\n", PROGRAM, options.song,
                      options.no_loop ? " (it ends within its first third of a second)" : "");
@@ -194,7 +205,7 @@ int run(int argc, char** argv) {
     std::printf("%s: \"%s\"\n", options.song, player_get_title());
     std::fflush(stdout);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        play_in_terminal(options.no_loop);
+        play_in_terminal(options.no_loop, options.profile);
     } else {
         play_unattended(options.no_loop);
     }

@@ -34,9 +34,9 @@ std::string status_line(const PlayStatus& status) {
                   static_cast<unsigned>(status.position >> 16),
                   static_cast<unsigned>(status.position & 0xFFFF),
                   static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60));
-    char tail[32];
-    std::snprintf(tail, sizeof tail, "  vol %2u%s", static_cast<unsigned>(status.volume_level),
-                  status.paused ? "  paused" : "");
+    char tail[64];
+    std::snprintf(tail, sizeof tail, "  vol %2u  %s%s", static_cast<unsigned>(status.volume_level),
+                  status.profile, status.paused ? "  paused" : "");
     return head + ("L " + meter(status.levels >> 16)) + " R " + meter(status.levels & 0xFFFF) +
            tail;
 }

@@ -30,6 +30,7 @@ void print_info(const PlayerState& state) {
     std::printf("period table: %s\n", (song.flags & LINEAR_PERIODS) != 0 ? "linear" : "Amiga");
     std::printf("speed: %u\n", song.default_speed);
     std::printf("BPM: %u\n", song.default_bpm);
+    std::printf("profile: %s\n", profile_name(state.profile));
 }
 
 void show_progress(const PlayerState& state, uint64_t frames) {
@@ -71,7 +72,7 @@ RenderResult render(PlayerState& state, AudioOutput& output, uint64_t frame_limi
 
 int run(const RenderOptions& options) {
     const uint32_t volume = master_volume_gain(options.volume_level);
-    LoadedSong loaded = load_song_file(options.song_path, options.loop, volume);
+    LoadedSong loaded = load_song_file(options.song_path, options.loop, volume, options.profile);
     if (!loaded.state) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.song_path.c_str(),
                      loaded.error.c_str());

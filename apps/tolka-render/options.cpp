@@ -99,6 +99,11 @@ ParsedOptions parse_options(int argc, char** argv) {
             raw = true;
         } else if (arg == "--info") {
             options.info_only = true;
+        } else if (arg == "--profile") {
+            if (!has_value || !profile_from_name(argv[++i], options.profile)) {
+                parsed.error = "--profile needs described or tracker";
+                return parsed;
+            }
         } else if (arg.size() > 1 && arg[0] == '-') {
             parsed.error = "unknown option " + std::string(arg);
             return parsed;
@@ -145,9 +150,12 @@ const char* usage_text() {
            "                levels above 25 count as 25)\n"
            "  --raw         write raw PCM instead of a WAV or FLAC file, to\n"
            "                standard output unless OUT is given\n"
+           "  --profile P   playback profile: described (the default, as the\n"
+           "                viewer plays) or tracker (follows the tracker the\n"
+           "                format comes from where the two differ)\n"
            "  --info        print the song's header facts (title, channels, song\n"
            "                length, patterns, instruments, period table, speed,\n"
-           "                BPM) and render nothing\n"
+           "                BPM) and the profile, and render nothing\n"
            "  --help        show this text\n"
            "\n"
            "Prints the title, channel count and rendered duration (on standard\n"

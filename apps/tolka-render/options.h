@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "player/profile.h"
+
 namespace tolka {
 
 enum class OutputKind : uint8_t { wav, flac, raw };
@@ -17,6 +19,7 @@ struct RenderOptions {
     bool loop = false;
     uint32_t volume_level = 25;
     bool info_only = false;
+    PlaybackProfile profile = PlaybackProfile::described;
 };
 
 struct ParsedOptions {

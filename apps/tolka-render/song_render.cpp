@@ -51,12 +51,15 @@ bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string
 
 }  // namespace
 
-LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume) {
+LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume,
+                          PlaybackProfile profile) {
     LoadedSong loaded;
     std::vector<uint8_t> bytes;
     if (!read_file(path, bytes, loaded.error)) return loaded;
     auto state = make_player_state();
-    const LoadError error = open_song(*state, bytes.data(), bytes.size(), SOURCE_MEMORY);
+    const uint32_t profile_flag = profile == PlaybackProfile::tracker ? PLAY_PROFILE_TRACKER : 0;
+    const LoadError error =
+        open_song(*state, bytes.data(), bytes.size(), SOURCE_MEMORY | profile_flag);
     if (error != LoadError::none) {
         loaded.error = load_error_text(error);
         return loaded;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/player_state.h"
+#include "player/profile.h"
 
 namespace tolka {
 
@@ -15,7 +16,9 @@ struct LoadedSong {
 
 // Reads the whole file and loads it through the player's memory source. The
 // state plays once unless `loop`, and records the end of the song in
-// song_ended, since no output stream is there to stop.
-LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume);
+// song_ended, since no output stream is there to stop. The profile is
+// chosen at the load, as a song start chooses it.
+LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume,
+                          PlaybackProfile profile);
 
 }  // namespace tolka
