@@ -38,6 +38,9 @@ bool AudioOutput::open(const std::string& path, OutputKind kind) {
 }
 
 bool AudioOutput::write(const int16_t* frames, uint32_t frame_count) {
+    // A song may end exactly at a block's start: nothing to write (and no
+    // buffer to hand to fwrite).
+    if (frame_count == 0) return true;
     if (sound_file_ != nullptr) {
         if (sf_writef_short(sound_file_, frames, frame_count) == frame_count) return true;
         error_ = sf_strerror(sound_file_);
