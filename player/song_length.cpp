@@ -34,6 +34,7 @@ void copy_sequencer_fields(const PlayerState& from, PlayerState& to) {
     to.next_row.store(from.next_row.load());
     to.samples_per_tick = from.samples_per_tick;
     to.global_volslide_memory = from.global_volslide_memory;
+    to.profile = from.profile;  // the steps that run differ by profile
 }
 
 void make_scratch(const PlayerState& loaded, bool no_loop, ScratchState& scratch) {

@@ -9,6 +9,12 @@
 
 namespace tolka {
 
+// Channel::tremor_count in the tracker profile: the phase, whether the last
+// tick muted the note, and the ticks left in the phase.
+constexpr uint8_t TREMOR_ON = 0x80;
+constexpr uint8_t TREMOR_MUTED = 0x40;
+constexpr uint8_t TREMOR_TICKS = 0x3F;
+
 // Tick 0 of a row for one channel, and a later tick, in the tracker profile.
 void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
                          bool& jump_in_row);
@@ -30,7 +36,14 @@ int32_t tracker_note_period(const PlayerState& state, int32_t n, int32_t finetun
 void tracker_vibrato_step(const PlayerState& state, Channel& channel);
 void tracker_tremolo_step(Channel& channel);
 // Tone portamento in the direction chosen when its target was set.
-void tracker_tone_portamento_step(const PlayerState& state, Channel& channel, const Sample& sample);
+void tracker_tone_portamento_step(const PlayerState& state, Channel& channel);
+// With glissando on, makes the channel heard at the semitone nearest to its
+// period.
+void round_to_semitone(const PlayerState& state, Channel& channel);
+// A note muted by tremor stays muted, also past the tremor's rows, until
+// something sets the volume (`volume_before` is the volume at the tick's
+// start) or an instrument resets the tremor.
+void hold_tremor_mute(Channel& channel, int32_t volume_before);
 // Sets the tone portamento's target and direction (a note beside 3, 5 or Fx).
 void tracker_set_portamento_target(Channel& channel, int32_t target);
 

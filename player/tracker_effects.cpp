@@ -21,9 +21,6 @@ constexpr uint8_t DECREASING = 1;  // porta_direction: the period falls to the t
 constexpr uint8_t INCREASING = 2;
 constexpr uint8_t SUB_RETRIGGER = 0x9;
 constexpr uint8_t SUB_NOTE_CUT = 0xC;
-constexpr uint8_t TREMOR_ON = 0x80;  // tremor_count: phase bit, then the ticks left
-constexpr uint8_t TREMOR_MUTED = 0x40;
-constexpr uint8_t TREMOR_TICKS = 0x3F;
 // The arpeggio's step for a tick counted down from the row's end: a table of
 // 16 steps; counts beyond it read past the table, where only 16 gives 0.
 constexpr int ARPEGGIO_TABLE_STEPS = 16;
@@ -111,19 +108,25 @@ void tracker_tone_portamento_step(const PlayerState& state, Channel& channel) {
             channel.period = static_cast<int32_t>(slid);
         }
     }
-    if (channel.glissando != 0) {
-        const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune);
-        const int32_t rounded = tracker_note_period(state, note, channel.finetune);
-        channel.period_offset = offset_to(state, channel.period, rounded);
-    }
+    round_to_semitone(state, channel);
+}
+
+void round_to_semitone(const PlayerState& state, Channel& channel) {
+    if (channel.glissando == 0) return;
+    const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune);
+    const int32_t rounded = tracker_note_period(state, note, channel.finetune);
+    channel.period_offset = offset_to(state, channel.period, rounded);
 }
 
 void tracker_vibrato_step(const PlayerState& state, Channel& channel) {
     const uint8_t position = channel.vibrato_pos & 63;
-    const int32_t magnitude = wave_magnitude(position, channel.wave_control & 0x0F, position);
+    const uint8_t waveform = channel.wave_control & 0x0F;
+    const int32_t magnitude = wave_magnitude(position, waveform, position);
     const int32_t swing = magnitude * channel.vibrato_depth / 32;
-    // The first half of the wave raises the period (lowers the pitch).
-    const int32_t period_change = position < 32 ? swing : -swing;
+    // The first half of the wave raises the period (lowers the pitch); the
+    // vibrato's ramp runs the other way round from the tremolo's.
+    const bool rises = (position < 32) != ((waveform & 3) == 1);
+    const int32_t period_change = rises ? swing : -swing;
     channel.period_offset = linear(state) ? -period_change : period_change;
     channel.vibrato_pos = static_cast<uint8_t>((position + channel.vibrato_speed) & 63);
     channel.flags |= UPDATE_PITCH;
@@ -154,8 +157,9 @@ void tracker_tick_portamento_down(PlayerState&, Channel& channel, uint8_t, uint8
     channel.flags |= UPDATE_PITCH;
 }
 
-void tracker_row_tone_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+void tracker_row_tone_portamento(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
     remember(channel.porta_speed, args.param);
+    round_to_semitone(state, channel);  // tick 0 is heard rounded too
 }
 
 void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, uint8_t, uint8_t,
@@ -163,9 +167,10 @@ void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, uint8_t,
     tracker_tone_portamento_step(state, channel);
 }
 
-void tracker_row_tone_portamento_volume_slide(PlayerState&, Channel& channel,
+void tracker_row_tone_portamento_volume_slide(PlayerState& state, Channel& channel,
                                               const RowEffectArgs& args) {
     remember(channel.volslide_memory, args.param);
+    round_to_semitone(state, channel);
 }
 
 void tracker_tick_tone_portamento_volume_slide(PlayerState& state, Channel& channel, uint8_t,
@@ -255,11 +260,17 @@ void tracker_row_tremor(PlayerState&, Channel& channel, const RowEffectArgs& arg
         channel.tremor_on = args.x;
         channel.tremor_off = args.y;
     }
-    // Tick 0 does not count; a note muted on the last tick stays muted.
-    if (channel.tremor_count & TREMOR_MUTED) {
-        channel.volume_offset = saturate_int32(-int64_t{channel.volume});
-        channel.flags |= UPDATE_VOLUME;
+    // Tick 0 does not count.
+}
+
+void hold_tremor_mute(Channel& channel, int32_t volume_before) {
+    if (!(channel.tremor_count & TREMOR_MUTED)) return;
+    if (channel.volume != volume_before) {
+        channel.tremor_count &= static_cast<uint8_t>(~TREMOR_MUTED);
+        return;
     }
+    channel.volume_offset = saturate_int32(-int64_t{channel.volume});
+    channel.flags |= UPDATE_VOLUME;
 }
 
 void tracker_tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,

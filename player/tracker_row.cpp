@@ -2,6 +2,7 @@
 // cell in one go (key-off, instrument, note, volume column, effect) and a
 // note delay holds the whole cell back until its tick, where the cell is
 // read as if the row began there.
+#include <algorithm>
 #include <cstdint>
 
 #include "player/modulation.h"
@@ -16,11 +17,15 @@ constexpr uint8_t LAST_NOTE = 96;
 constexpr uint8_t KEY_OFF_NOTE = 97;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
+constexpr uint8_t EFFECT_TREMOLO = 0x07;
 constexpr uint8_t EFFECT_EXTENDED = 0x0E;
 constexpr uint8_t EFFECT_KEY_OFF = 0x14;
+constexpr uint8_t EFFECT_TREMOR = 0x1D;
 constexpr uint8_t SUB_SET_FINETUNE = 0x5;
 constexpr uint8_t SUB_NOTE_DELAY = 0xD;
 constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
+constexpr int32_t MAX_VOLUME = 64;
+constexpr int32_t MAX_PANNING = 255;
 
 // Volume-column commands the tracker profile reads differently.
 constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
@@ -153,6 +158,39 @@ void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cel
     handler(state, channel, args);
 }
 
+// The tracker keeps every volume within 0..64 and the panning within 0..255:
+// a slide stops at the ends and a larger set volume is 64.
+void bound_volumes(PlayerState& state, Channel& channel) {
+    channel.volume = std::clamp(channel.volume, 0, MAX_VOLUME);
+    channel.panning = std::clamp(channel.panning, 0, MAX_PANNING);
+    state.global_volume = std::clamp(state.global_volume, 0, MAX_VOLUME);
+}
+
+// Tremolo changes only what is heard, and what is heard changes only when
+// something sets it: tick 0 of a tremolo row that goes on keeps the last
+// tick's tremolo, and where tremolo rows end the volume stays where the
+// tremolo left it.
+void hold_tremolo(Channel& channel, const PatternCell& cell, bool plays_note) {
+    const bool was_tremolo = channel.last_effect == EFFECT_TREMOLO;
+    const bool is_tremolo = cell.effect == EFFECT_TREMOLO;
+    if (was_tremolo && is_tremolo && !plays_note && cell.instrument == 0) return;
+    if (was_tremolo && !is_tremolo) {
+        channel.volume = std::clamp(channel.volume + channel.volume_offset, 0, MAX_VOLUME);
+    }
+    channel.volume_offset = 0;
+}
+
+// The cell as its effect sees it: beside the column's tone portamento a 3xx
+// keeps the column's speed (both slide on the later ticks, so the column's
+// speed counts twice).
+PatternCell effect_of(const PatternCell& cell) {
+    PatternCell seen = cell;
+    if (cell.effect == EFFECT_TONE_PORTAMENTO && (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO) {
+        seen.param = 0;
+    }
+    return seen;
+}
+
 // A key-off on a note delay's tick restarts the envelopes and releases
 // nothing; without a volume envelope it silences the note without a fade.
 void delayed_key_off(Channel& channel, const Instrument& instrument) {
@@ -182,17 +220,19 @@ uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed)
 void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bool delayed,
                bool& jump_in_row) {
     const uint8_t note = cell_note(channel, cell, delayed);
+    const int32_t volume_before = channel.volume;
     const bool tone_portamento = has_tone_portamento(cell);
-    // Beside a tone portamento the instrument number recalls the playing
-    // sample's settings but does not change the instrument.
-    if (cell.instrument >= 1 && cell.instrument <= 128 && !tone_portamento) {
+    // Beside a tone portamento or a key-off the instrument number recalls
+    // the playing sample's settings but does not change the instrument.
+    if (cell.instrument >= 1 && cell.instrument <= 128 && !tone_portamento &&
+        note != KEY_OFF_NOTE) {
         channel.instrument = cell.instrument - 1;
     }
     const bool plays_note = is_note(note) && (tone_portamento || take_note(state, channel, note));
     const Instrument& instrument = channel_instrument(state, channel);
     Sample& sample = channel_sample(state, channel, instrument);
 
-    channel.volume_offset = 0;
+    hold_tremolo(channel, cell, plays_note);
     channel.period_offset = 0;
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
     if (plays_note) {
@@ -215,7 +255,10 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     }
     column_row(state, channel, cell.volume);
     step_envelopes(channel, instrument);
-    run_row_effect(state, channel, cell, instrument, sample, jump_in_row);
+    run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
+    channel.last_effect = cell.effect;
+    bound_volumes(state, channel);
+    hold_tremor_mute(channel, volume_before);
     update_voice(state, channel, sample, instrument);
 }
 
@@ -251,6 +294,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     }
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = channel_sample(state, channel, instrument);
+    const int32_t volume_before = channel.volume;
     channel.volume_offset = 0;
     channel.period_offset = 0;
     channel.flags = 0;
@@ -263,6 +307,8 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
                     static_cast<uint8_t>(cell.param & 0x0F), cell, sample, instrument);
         }
     }
+    bound_volumes(state, channel);
+    if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
     update_voice(state, channel, sample, instrument);
 }
 

@@ -148,6 +148,13 @@ TEST(TrackerProfile, Modulation) {
          6,
          period_offset,
          {0, 0, 0, 0, 0, -(180 * 15 / 32)}},
+        // Tremolo (depth sine x 15 / 64): tick 0 of a row that goes on keeps
+        // the last tick's; where it ends the volume stays there (at most 64).
+        {"tremolo",
+         song_with(3, {{0, {C4, 1, 0, 7, 0x8F}}, {1, {0, 0, 0, 7, 0}}, {2, {}}}),
+         7,
+         [](Channel& c) { return c.volume + c.volume_offset; },
+         {50, 50, 92, 92, 109, 92, 64}},
         // Arpeggio counts the ticks down from the row's end: y, x, 0, y, x.
         {"arpeggio 037",
          song_with(6, {{0, {C4, 1, 0, 0, 0x37}}}),
@@ -216,14 +223,14 @@ TEST(TrackerProfile, Portamento) {
          period,
          {4608, 4608, 4608, 4608, 4608 - 64, 4608 - 64}},
         // Glissando rounds the heard pitch to the nearest semitone (24 a tick:
-        // 4584 is heard as 4608, 4560 as 4544).
+        // 4584 is heard as 4608, 4560 as 4544), on tick 0 too.
         {"glissando",
          song_with(
              3,
              {{0, {C4, 1, 0, EXTENDED, 0x31}}, {1, {C4 + 1, 0, 0, 3, 0x06}}, {2, {0, 0, 0, 3, 0}}}),
          8,
          period_offset,
-         {0, 0, 0, 0, -24, 16, 0, 0}},
+         {0, 0, 0, 0, -24, 16, 16, 0}},
     });
 }
 
