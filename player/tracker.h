@@ -57,6 +57,7 @@ void tracker_row_vibrato_volume_slide(PlayerState&, Channel&, const RowEffectArg
 void tracker_row_sample_offset(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_extended(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_tremor(PlayerState&, Channel&, const RowEffectArgs&);
+void tracker_row_retrigger(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_glissando(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectArgs&);

@@ -288,6 +288,12 @@ void tracker_tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const
     channel.flags |= UPDATE_VOLUME;
 }
 
+void tracker_row_retrigger(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    // E90 has no memory: it starts the note again on tick 0, also without
+    // a note in the cell. E9y with y > 0 retriggers on later ticks only.
+    if (args.y == 0) channel.flags |= UPDATE_PITCH | UPDATE_VOLUME | UPDATE_TRIGGER;
+}
+
 void tracker_row_glissando(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     channel.glissando = args.y;
 }

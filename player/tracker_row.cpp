@@ -31,6 +31,7 @@ constexpr int32_t MAX_PANNING = 255;
 constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
 constexpr uint8_t COLUMN_SLIDE_UP = 0x7;
 constexpr uint8_t COLUMN_VIBRATO = 0xB;
+constexpr uint8_t COLUMN_SET_PANNING = 0xC;
 constexpr uint8_t COLUMN_PANNING_LEFT = 0xD;
 constexpr uint8_t COLUMN_PANNING_RIGHT = 0xE;
 constexpr uint8_t COLUMN_TONE_PORTAMENTO = 0xF;
@@ -70,9 +71,10 @@ bool take_note(const PlayerState& state, Channel& channel, uint8_t note) {
 
 // The channel's finetune: the sample's when the cell names an instrument,
 // E5y's beside a note; it holds for the notes that follow without either.
-void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample) {
+void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample,
+                   bool plays_note) {
     if (cell.instrument != 0) channel.finetune = sample.finetune;
-    if (is_extended(cell, SUB_SET_FINETUNE)) {
+    if (plays_note && is_extended(cell, SUB_SET_FINETUNE)) {
         channel.finetune = finetune_of_parameter(cell.param & 0x0F);
     }
 }
@@ -191,13 +193,7 @@ PatternCell effect_of(const PatternCell& cell) {
     return seen;
 }
 
-// A key-off on a note delay's tick restarts the envelopes and releases
-// nothing; without a volume envelope it silences the note without a fade.
-void delayed_key_off(Channel& channel, const Instrument& instrument) {
-    if (!(instrument.volume_type & ENVELOPE_ON)) {
-        channel.volume = 0;
-        return;
-    }
+void restart_envelopes(Channel& channel) {
     channel.vol_env_tick = 0;
     channel.vol_env_point = 0;
     channel.vol_env_slope = 0;
@@ -206,6 +202,16 @@ void delayed_key_off(Channel& channel, const Instrument& instrument) {
     channel.pan_env_point = 0;
     channel.pan_env_slope = 0;
     channel.pan_env_done = 0;
+}
+
+// A key-off on a note delay's tick restarts the envelopes and releases
+// nothing; without a volume envelope it silences the note without a fade.
+void delayed_key_off(Channel& channel, const Instrument& instrument) {
+    if (!(instrument.volume_type & ENVELOPE_ON)) {
+        channel.volume = 0;
+        return;
+    }
+    restart_envelopes(channel);
 }
 
 // The note a cell plays: K00 is a key-off in place of the cell's note, and
@@ -235,10 +241,12 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     hold_tremolo(channel, cell, plays_note);
     channel.period_offset = 0;
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
+    if (plays_note || cell.instrument != 0) take_finetune(channel, cell, sample, plays_note);
     if (plays_note) {
-        take_finetune(channel, cell, sample);
         start_note(state, channel, note, sample, tone_portamento);
     }
+    // A delayed note restarts the envelopes, with or without an instrument.
+    if (delayed && plays_note) restart_envelopes(channel);
     if (note == KEY_OFF_NOTE) {
         if (delayed) {
             delayed_key_off(channel, instrument);
@@ -253,7 +261,10 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         channel.tremor_count = 0;
         if (note == KEY_OFF_NOTE) channel.key_off = key_off;
     }
-    column_row(state, channel, cell.volume);
+    // A delayed key-off ignores the column's set panning.
+    const bool ignore_column =
+        delayed && note == KEY_OFF_NOTE && (cell.volume >> 4) == COLUMN_SET_PANNING;
+    if (!ignore_column) column_row(state, channel, cell.volume);
     step_envelopes(channel, instrument);
     run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
     channel.last_effect = cell.effect;

@@ -82,7 +82,7 @@ const RowEffectHandler tracker_extended_effect_table[EXTENDED_EFFECT_COUNT] = {
     row_pattern_loop,                    // E6
     row_tremolo_control,                 // E7
     row_set_panning_coarse,              // E8
-    nullptr,                             // E9 retrigger: later ticks only
+    tracker_row_retrigger,               // E9: E90 retriggers on tick 0
     tracker_row_fine_volume_slide_up,    // EA own memory
     tracker_row_fine_volume_slide_down,  // EB own memory
     nullptr,                             // EC note cut: later ticks only

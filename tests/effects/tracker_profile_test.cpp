@@ -70,6 +70,9 @@ int32_t period_offset(Channel& c) {
 int32_t sounding(Channel& c) {
     return c.voice->sample != nullptr ? 1 : 0;
 }
+int32_t triggered(Channel& c) {
+    return (c.flags & UPDATE_TRIGGER) != 0 ? 1 : 0;
+}
 int32_t heard_volume(Channel& c) {
     return c.voice->volume > 0 ? 1 : 0;
 }
@@ -191,6 +194,9 @@ TEST(TrackerProfile, Notes) {
          6,
          volume,
          {16, 16, 16, 16, 16, 16}},
+        // E90 starts the note again on tick 0, without a note in the cell.
+        {"E90", song_with(2, {{0, {C4, 1}}, {1, {0, 0, 0, EXTENDED, 0x90}}}), 4, triggered,
+         {1, 0, 1, 0}},
         // A delay at or beyond the speed never plays its cell.
         {"ED beyond the speed",
          song_with(3, {{0, {C4, 1, 0, EXTENDED, 0xD3}}}),
