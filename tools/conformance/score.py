@@ -242,6 +242,8 @@ def score(player, program, song, seconds, scratch):
         return quiet_verdict(left, right)
     if os.path.basename(song) in PANNING_ONLY_TESTS:
         return "not judged: no recording", {}
+    if loudest_db(left) < QUIET_DBFS and loudest_db(right) < QUIET_DBFS:
+        return "differs: nothing heard", {}
     if same_mix(left, right):
         return "not judged: no recording", {}
     span = recording_span(right)
