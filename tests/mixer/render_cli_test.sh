@@ -49,6 +49,11 @@ cmp -s "$work/out.raw" "$work/out_default.raw" || fail "--raw without OUT is not
 "$render" --info "$song" > "$work/info.txt"
 [ $? -eq 0 ] || fail "--info did not exit with 0"
 grep -q "^period table: " "$work/info.txt" || fail "--info shows no period table"
+grep -q "^profile: described\$" "$work/info.txt" || fail "--info does not show the described profile"
+"$render" --info --profile tracker "$song" | grep -q "^profile: tracker\$" ||
+    fail "--info does not show the tracker profile"
+"$render" --profile fast "$song" "$work/p.wav" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown profile did not exit with 2"
 
 head -c 400 /dev/zero > "$work/zeros.xm"
 "$render" "$work/zeros.xm" "$work/never.wav" 2> "$work/refused.txt"
