@@ -41,20 +41,9 @@ void mix_block(PlayerState& state) {
 
 // Converts the block's sums into the ring; returns the level word.
 uint32_t convert_block(PlayerState& state, int16_t* out) {
-    uint32_t left_sum = 0;
-    uint32_t right_sum = 0;
-    for (int i = 0; i < 2 * BLOCK_FRAMES; i += 2) {
-        for (int side = 0; side < 2; ++side) {
-            const int32_t sum = state.mix_buffer[i + side];
-            // Read for every sample, so that a change applies within the block.
-            const uint32_t volume = state.master_volume.load(std::memory_order_relaxed);
-            const uint32_t q = convert_magnitude(sum, volume);
-            out[i + side] =
-                static_cast<int16_t>(sum >= 0 ? static_cast<int32_t>(q) : -static_cast<int32_t>(q));
-            (side == 0 ? left_sum : right_sum) += q;
-        }
-    }
-    return ((left_sum >> 10) << 16) | (right_sum >> 10);
+    const MagnitudeSums sums =
+        convert_frames(state.mix_buffer, out, BLOCK_FRAMES, state.master_volume);
+    return ((sums.left >> 10) << 16) | (sums.right >> 10);
 }
 
 uint32_t position_word(const PlayerState& state) {

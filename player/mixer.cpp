@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "player/mix_kernel.h"
 #include "player/renderer.h"
 #include "player/voice_position.h"
 
@@ -17,17 +18,6 @@ constexpr uint32_t GUARD_STEP_FRAC = 0x369D00;
 constexpr uint32_t GUARD_SHIFTED_STEP = 0x1B4E8;
 constexpr uint16_t RAMP_LENGTH = 128;
 
-// One gain multiply: t / 128 rounded towards zero for negative t (the +1
-// undoes the floor of the first shift), towards minus infinity otherwise.
-inline int32_t apply_gain(int32_t value, int32_t gain) {
-    const int64_t t = static_cast<int64_t>(value) * gain;
-    return static_cast<int32_t>(((t >> 6) + (t < 0 ? 1 : 0)) >> 1);
-}
-
-inline void add_wrapping(int32_t& sum, int32_t amount) {
-    sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(amount));
-}
-
 void set_up_ramp(Voice& voice) {
     const uint32_t key = (static_cast<uint32_t>(voice.target_left) << 16) |
                          static_cast<uint32_t>(voice.target_right);
@@ -40,33 +30,26 @@ void set_up_ramp(Voice& voice) {
     voice.ramp_frames = (voice.ramp_inc_left != 0 || voice.ramp_inc_right != 0) ? RAMP_LENGTH : 0;
 }
 
-// The per-frame loop: interpolate, apply both gains, advance.
-void mix_segment(int32_t* mix, Voice& voice, uint32_t frames) {
-    const int16_t* data = voice.sample->data;
+// A voice at gain 0 on both sides, not ramping, adds only zeros.
+bool is_silent(const MixRun& run) {
+    return (run.gain_left | run.gain_right | run.inc_left | run.inc_right) == 0;
+}
+
+// One segment: the kernel does the frames; a silent voice (the faded-out
+// old voice of a pair, say) only moves on.
+void mix_segment(int32_t* mix, Voice& voice, uint32_t frames, MixKernel kernel) {
     const uint64_t step = voice_step(voice);
-    const uint64_t delta = voice.direction == 0 ? step : 0 - step;
-    uint64_t position = voice_position(voice);
-    int32_t gain_left = voice.current_left;
-    int32_t gain_right = voice.current_right;
-    const int32_t inc_left = voice.ramp_inc_left;
-    const int32_t inc_right = voice.ramp_inc_right;
-    for (uint32_t i = 0; i < frames; ++i) {
-        const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(position >> 32));
-        const uint32_t frac = static_cast<uint32_t>(position);
-        const int32_t s0 = data[index];
-        const int32_t s1 = data[index + 1];
-        const int32_t value =
-            64 * s0 + static_cast<int32_t>((static_cast<int64_t>(s1 - s0) * (frac >> 1)) >> 25);
-        add_wrapping(mix[0], apply_gain(value, gain_left));
-        add_wrapping(mix[1], apply_gain(value, gain_right));
-        gain_left += inc_left;
-        gain_right += inc_right;
-        position += delta;
-        mix += 2;
+    MixRun run{voice.sample->data,  voice_position(voice), voice.direction == 0 ? step : 0 - step,
+               voice.current_left,  voice.current_right,   voice.ramp_inc_left,
+               voice.ramp_inc_right};
+    if (is_silent(run)) {
+        run.position += run.delta * frames;
+    } else {
+        kernel(mix, run, frames);
     }
-    voice.current_left = gain_left;
-    voice.current_right = gain_right;
-    set_voice_position(voice, position);
+    voice.current_left = run.gain_left;
+    voice.current_right = run.gain_right;
+    set_voice_position(voice, run.position);
 }
 
 // Frames to the boundary from the shifted distance and step: one division
@@ -89,7 +72,7 @@ uint64_t shifted_step_with_guard(Voice& voice) {
 }
 
 // Mixes one voice for `frames` frames from `mix` on.
-void mix_voice(int32_t* mix, Voice& voice, uint32_t frames) {
+void mix_voice(int32_t* mix, Voice& voice, uint32_t frames, MixKernel kernel) {
     uint32_t remaining = frames;
     while (voice.sample != nullptr) {
         const Sample& sample = *voice.sample;
@@ -109,7 +92,7 @@ void mix_voice(int32_t* mix, Voice& voice, uint32_t frames) {
             const bool cut_by_data_end = readable < segment;
             if (cut_by_data_end) segment = readable;
 
-            mix_segment(mix, voice, segment);
+            mix_segment(mix, voice, segment, kernel);
             mix += 2 * segment;
             remaining -= segment;
             if (voice.ramp_frames != 0) {
@@ -132,6 +115,11 @@ void mix_voice(int32_t* mix, Voice& voice, uint32_t frames) {
 }  // namespace
 
 void mix_voices(PlayerState& state, int32_t first_frame, int32_t frame_count) {
+    mix_voices_with(state, first_frame, frame_count, best_mix_kernel());
+}
+
+void mix_voices_with(PlayerState& state, int32_t first_frame, int32_t frame_count,
+                     MixKernel kernel) {
     // Frames outside the MixBuffer are never written, whatever the caller asks.
     if (first_frame < 0 || first_frame >= BLOCK_FRAMES || state.voices == nullptr) return;
     frame_count = std::min(frame_count, BLOCK_FRAMES - first_frame);
@@ -140,7 +128,7 @@ void mix_voices(PlayerState& state, int32_t first_frame, int32_t frame_count) {
     const uint32_t voice_count = 2 * state.song.channel_count;
     for (uint32_t i = 0; i < voice_count; ++i) {
         if (state.voices[i].sample != nullptr) {
-            mix_voice(mix, state.voices[i], static_cast<uint32_t>(frame_count));
+            mix_voice(mix, state.voices[i], static_cast<uint32_t>(frame_count), kernel);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "player/mix_kernel.h"
 #include "player/player_state.h"
 
 namespace tolka {
@@ -16,6 +17,9 @@ void render_block(PlayerState& state);
 // Adds frame_count frames of every playing voice into mix_buffer from
 // first_frame on, advancing the voices.
 void mix_voices(PlayerState& state, int32_t first_frame, int32_t frame_count);
+// The same with a chosen per-frame kernel, so that the forms can be compared.
+void mix_voices_with(PlayerState& state, int32_t first_frame, int32_t frame_count,
+                     MixKernel kernel);
 // The 16-bit sample for a 32-bit mix sum at a master volume (0x8000 unity).
 int16_t convert_sum(int32_t sum, uint32_t master_volume);
 
