@@ -34,8 +34,15 @@ void dialog_start(DialogCore& core, WindowHandle window, DialogProc proc, int32_
     core.framebuffer.assign(static_cast<size_t>(client_width) * static_cast<size_t>(client_height),
                             0);
     core.now_ms = now_ms;
+    mark_changed(core, Rect{0, 0, client_width, client_height});  // a new window shows nothing yet
     proc(window, WM_INITDIALOG, 0, 0);
     invalidate_rect(window, client_rect(window));
+}
+
+void mark_changed(DialogCore& core, const Rect& rect) {
+    if (is_empty(rect)) return;
+    core.changed_rect = core.changed ? bounding_box(core.changed_rect, rect) : rect;
+    core.changed = true;
 }
 
 void dialog_fire_timers(DialogCore& core, uint64_t now_ms) {

@@ -28,9 +28,16 @@ struct DialogCore {
     bool invalid = false;
     Rect invalid_rect{};  // bounding box of the pending repaint requests
     Rect paint_rect{};    // the rectangle of the WM_PAINT being handled
+    // The framebuffer pixels that paints changed since the backend last put
+    // them on screen (their bounding box); the backend clears `changed`.
+    bool changed = false;
+    Rect changed_rect{};
     bool ended = false;
     intptr_t result = 0;
 };
+
+// Adds `rect` to the changed part of the framebuffer.
+void mark_changed(DialogCore& core, const Rect& rect);
 
 // Supplied by each backend: the core of one of its windows.
 DialogCore& dialog_core(WindowHandle window);

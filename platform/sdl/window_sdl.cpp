@@ -1,10 +1,14 @@
 // The viewer window on SDL2: a fixed-size window with a title bar and close
 // box, centred, whose client area shows the framebuffer that paint_window
-// fills. Key state is SDL's, which follows the window's keyboard focus.
+// fills. Only the part of the framebuffer that a paint changed is copied to
+// the window and shown; a paint that changed nothing shows nothing. Key
+// state is SDL's, which follows the window's keyboard focus.
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/dialog_core.h"
@@ -16,8 +20,7 @@ namespace tolka {
 struct Window {
     DialogCore core;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* framebuffer = nullptr;  // a view of core.framebuffer
 };
 
 namespace {
@@ -87,30 +90,63 @@ void set_icon(SDL_Window* window) {
 
 bool create_window(Window& w, const DialogTemplate& dialog) {
     const ClientSize size = dialog_client_size(dialog);
+    // The window's pixels come from our own framebuffer; copying them
+    // straight to the window costs less than an accelerated texture (which,
+    // without a graphics card, is a software GL pipeline with its threads).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     w.window = SDL_CreateWindow(dialog.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 size.width, size.height, SDL_WINDOW_HIDDEN);
     if (w.window == nullptr) return fail("cannot create the window");
     set_icon(w.window);
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (w.renderer == nullptr) return fail("cannot create a renderer");
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  size.width, size.height);
-    if (w.texture == nullptr) return fail("cannot create a texture");
     return true;
 }
 
+// Called once the core has its framebuffer, which never moves afterwards.
+bool view_framebuffer(Window& w) {
+    DialogCore& core = w.core;
+    w.framebuffer = SDL_CreateRGBSurfaceWithFormatFrom(
+        core.framebuffer.data(), core.client_width, core.client_height, 32,
+        core.client_width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    return w.framebuffer != nullptr || fail("cannot use the framebuffer");
+}
+
 void destroy_window(Window& w) {
-    if (w.texture != nullptr) SDL_DestroyTexture(w.texture);
-    if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+    if (w.framebuffer != nullptr) SDL_FreeSurface(w.framebuffer);
     if (w.window != nullptr) SDL_DestroyWindow(w.window);
 }
 
-void present(Window& w) {
-    const DialogCore& core = w.core;
-    SDL_UpdateTexture(w.texture, nullptr, core.framebuffer.data(),
-                      core.client_width * static_cast<int>(sizeof(uint32_t)));
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
+// Copies a rectangle of the framebuffer to the window and shows it.
+void show(Window& w, const Rect& rect) {
+    SDL_Surface* screen = SDL_GetWindowSurface(w.window);
+    if (screen == nullptr || w.framebuffer == nullptr) return;
+    SDL_Rect area{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    SDL_Rect target = area;
+    SDL_BlitSurface(w.framebuffer, &area, screen, &target);
+    SDL_UpdateWindowSurfaceRects(w.window, &area, 1);
+}
+
+void show_changes(Window& w) {
+    DialogCore& core = w.core;
+    if (!core.changed) return;
+    core.changed = false;
+    show(w, core.changed_rect);
+}
+
+void show_everything(Window& w) {
+    w.core.changed = false;
+    show(w, Rect{0, 0, w.core.client_width, w.core.client_height});
+}
+
+// For start-up measurements: with TOLKA_REPORT_FIRST_FRAME set, one line on
+// standard error with the wall clock (microseconds since 1970) at which the
+// first frame was shown.
+void report_first_frame() {
+    if (SDL_getenv("TOLKA_REPORT_FIRST_FRAME") == nullptr) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "tolka: first frame shown at %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::fflush(stderr);
 }
 
 void handle_event(Window& w, const SDL_Event& event) {
@@ -123,7 +159,7 @@ void handle_event(Window& w, const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) dialog_close_request(w.core);
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) present(w);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) show_everything(w);
             break;
         default:
             break;
@@ -143,7 +179,7 @@ void run_loop(Window& w) {
         }
         if (core.ended) break;
         dialog_fire_timers(core, SDL_GetTicks64());
-        if (dialog_paint(core)) present(w);
+        if (dialog_paint(core)) show_changes(w);
     }
 }
 
@@ -179,8 +215,15 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     pressed_since_query.fill(false);
     const ClientSize size = dialog_client_size(dialog);
     dialog_start(w.core, &w, proc, size.width, size.height, SDL_GetTicks64());
+    if (!view_framebuffer(w)) {
+        destroy_window(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return DIALOG_FAILED;
+    }
     SDL_ShowWindow(w.window);
-    if (dialog_paint(w.core)) present(w);
+    dialog_paint(w.core);
+    show_everything(w);
+    report_first_frame();
     run_loop(w);
     const intptr_t result = w.core.result;
     destroy_window(w);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_core.h"
 #include "platform/window.h"
 #include "resources/dialog_template.h"
 
@@ -139,6 +140,53 @@ TEST_F(HeadlessWindow, SurfacesAreZeroFilledAndBounded) {
         EXPECT_EQ(surface.pixels, nullptr);
         EXPECT_EQ(surface.pixel_count, 0);
     }
+}
+
+// What a paint changed is what the SDL backend puts on screen: a repaint
+// that changes nothing marks nothing, a panel frame marks its own rows.
+Surface painted_art{};
+Surface painted_panel{};
+int32_t painted_scroll = 0;
+
+intptr_t painting_proc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_PAINT) paint_window(window, painted_art, painted_panel, painted_scroll);
+    return message == WM_PAINT ? 1 : 0;
+}
+
+TEST_F(HeadlessWindow, PaintsMarkOnlyTheRowsTheyChange) {
+    ASSERT_TRUE(surface_create(painted_art, nullptr, 650, 800));
+    ASSERT_TRUE(surface_create(painted_panel, nullptr, 200, 640));
+    painted_art.pixels[0] = 0xFFFFFF;
+    ASSERT_TRUE(headless_open(VIEWER_DIALOG, painting_proc));
+    DialogCore& core = dialog_core(headless_window());
+    WindowHandle window = headless_window();
+    const auto repaint = [&] {
+        core.changed = false;
+        invalidate_rect(window, client_rect(window));
+        headless_advance_to(headless_now_ms() + 1);
+    };
+    repaint();
+    EXPECT_FALSE(core.changed);
+
+    painted_panel.pixels[100 * 200 + 5] = 0x123456;
+    painted_panel.pixels[300 * 200 + 191] = 0x123456;  // the last column inside the window
+    repaint();
+    ASSERT_TRUE(core.changed);
+    EXPECT_EQ(core.changed_rect.left, 650);
+    EXPECT_EQ(core.changed_rect.right, 842);
+    EXPECT_EQ(core.changed_rect.top, 100);
+    EXPECT_EQ(core.changed_rect.bottom, 301);
+
+    painted_scroll = -8;  // the art moves up: its first row leaves row 0
+    repaint();
+    ASSERT_TRUE(core.changed);
+    EXPECT_EQ(core.changed_rect.left, 0);
+    EXPECT_EQ(core.changed_rect.right, 650);
+    EXPECT_EQ(core.changed_rect.top, 0);
+    EXPECT_EQ(core.changed_rect.bottom, 1);
+    EXPECT_EQ(headless_framebuffer()[0], 0u);
+    surface_release(painted_art);
+    surface_release(painted_panel);
 }
 
 }  // namespace

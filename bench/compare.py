@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Side-by-side figures: tolka-render against xmp and openmpt123 on the
+heroes songs (CPU time and peak memory of whole processes), the running
+viewer's CPU use, and the start-up times.
+
+Each song is rendered by all three players for the same length, the length
+xmp plays it once, to a 48 kHz 16-bit stereo WAV. CPU time is user + system
+time of the process; runs alternate between the players and the median is
+reported, because the machine may be shared.
+
+Usage: bench/compare.py [--runs N] [--build-dir DIR] [--no-viewer] [SONG.xm ...]
+Installs what it needs (xmp, openmpt123, heroes-sound-tracks, xvfb) with
+apt-get when run as root.
+"""
+import argparse
+import glob
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HEROES = "/usr/share/games/heroes/mod"
+RATE = 48000
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+VIEWER_WARM_UP_S = 3
+VIEWER_MEASURE_S = 20
+
+PACKAGES = {  # what must exist -> the Debian package that brings it
+    "/usr/bin/xmp": "xmp",
+    "/usr/bin/openmpt123": "openmpt123",
+    "/usr/bin/Xvfb": "xvfb",
+    HEROES + "/heroes01.xm": "heroes-sound-tracks",
+}
+
+
+def install_missing():
+    missing = sorted({pkg for path, pkg in PACKAGES.items() if not os.path.exists(path)})
+    if not missing:
+        return
+    if os.geteuid() != 0:
+        sys.exit("compare: missing " + " ".join(missing) + " (run as root to install)")
+    subprocess.run(["apt-get", "update"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["apt-get", "install", "-y", *missing], check=True, stdout=subprocess.DEVNULL)
+
+
+def build(build_dir):
+    if not os.path.exists(os.path.join(build_dir, "build.ninja")):
+        subprocess.run(["cmake", "-S", REPO, "-B", build_dir, "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DTOLKA_BENCH=ON"],
+                       check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "tolka-render", "tolka",
+                    "startup_bench"], check=True, stdout=subprocess.DEVNULL)
+
+
+def measure(command):
+    """CPU seconds (user + system) and peak memory in MB of one process."""
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    if status != 0:
+        sys.exit("compare: failed: " + " ".join(command))
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def wav_seconds(path):
+    with wave.open(path) as w:
+        return w.getnframes() / w.getframerate()
+
+
+def players(render, song, seconds, out):
+    return {
+        "tolka": [render, "--seconds", f"{seconds:.3f}", song, out],
+        "xmp": ["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-d", "wav", "-t",
+                str(int(seconds + 1)), "-o", out, song],
+        "openmpt123": ["openmpt123", "--batch", "--quiet", "--no-float", "--samplerate",
+                       str(RATE), "--end-time", f"{seconds:.3f}", "--force", "--output", out,
+                       song],
+    }
+
+
+def compare_songs(build_dir, songs, runs):
+    render = os.path.join(build_dir, "apps/tolka-render/tolka-render")
+    rows = []
+    with tempfile.TemporaryDirectory() as scratch:
+        out = os.path.join(scratch, "out.wav")
+        for song in songs:
+            measure(["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-d", "wav", "-o", out,
+                     song])
+            seconds = wav_seconds(out)
+            commands = players(render, song, seconds, out)
+            cpu = {name: [] for name in commands}
+            memory = {name: [] for name in commands}
+            for run in range(runs):
+                # Alternate the order so that a change of load hits all three alike.
+                names = list(commands)
+                if run % 2:
+                    names.reverse()
+                for name in names:
+                    seconds_cpu, megabytes = measure(commands[name])
+                    cpu[name].append(seconds_cpu)
+                    memory[name].append(megabytes)
+            rows.append((os.path.basename(song), seconds,
+                         {n: statistics.median(v) for n, v in cpu.items()},
+                         {n: max(v) for n, v in memory.items()}))
+    return rows
+
+
+def print_table(rows):
+    print(f"{'song':<14} {'length s':>8} {'tolka s':>8} {'xmp s':>7} {'ompt s':>7} "
+          f"{'t/xmp':>6} {'t/ompt':>6} {'tolka MB':>8} {'xmp MB':>7} {'ompt MB':>7}")
+    to_xmp, to_ompt = [], []
+    for name, seconds, cpu, memory in rows:
+        r_xmp = cpu["tolka"] / cpu["xmp"]
+        r_ompt = cpu["tolka"] / cpu["openmpt123"]
+        to_xmp.append(r_xmp)
+        to_ompt.append(r_ompt)
+        print(f"{name:<14} {seconds:>8.1f} {cpu['tolka']:>8.3f} {cpu['xmp']:>7.3f} "
+              f"{cpu['openmpt123']:>7.3f} {r_xmp:>6.2f} {r_ompt:>6.2f} "
+              f"{memory['tolka']:>8.1f} {memory['xmp']:>7.1f} {memory['openmpt123']:>7.1f}")
+    print(f"median ratio: tolka/xmp {statistics.median(to_xmp):.2f} "
+          f"(range {min(to_xmp):.2f}-{max(to_xmp):.2f}), "
+          f"tolka/openmpt123 {statistics.median(to_ompt):.2f} "
+          f"(range {min(to_ompt):.2f}-{max(to_ompt):.2f})")
+
+
+def process_cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime
+
+
+def start_xvfb():
+    for number in range(90, 100):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            display = f":{number}"
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten",
+                                     "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(50):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                    return xvfb, display
+                time.sleep(0.1)
+            xvfb.terminate()
+    sys.exit("compare: cannot start Xvfb")
+
+
+def viewer_figures(build_dir):
+    """Start-up to the first painted frame, and CPU use over 20 s."""
+    viewer = os.path.join(build_dir, "apps/tolka/tolka")
+    xvfb, display = start_xvfb()
+    try:
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
+                   TOLKA_REPORT_FIRST_FRAME="1")
+        started = time.time_ns()
+        process = subprocess.Popen([viewer], cwd=os.path.join(REPO, "pack"), env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        first_frame = process.stderr.readline().split()
+        first_frame_ms = (int(first_frame[-1]) - started // 1000) / 1000.0 if first_frame else None
+        time.sleep(VIEWER_WARM_UP_S)
+        before = process_cpu_seconds(process.pid)
+        time.sleep(VIEWER_MEASURE_S)
+        used = process_cpu_seconds(process.pid) - before
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=10)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    return first_frame_ms, 100.0 * used / VIEWER_MEASURE_S
+
+
+def player_start_ms(build_dir, songs):
+    largest = max(songs, key=os.path.getsize)
+    result = subprocess.run([os.path.join(build_dir, "bench/startup/startup_bench"), largest,
+                             "--benchmark_format=csv"], check=True, capture_output=True,
+                            text=True)
+    for line in result.stdout.splitlines():
+        if line.startswith('"BM_PlayerStart'):
+            return os.path.basename(largest), float(line.split(",")[3])  # cpu_time, ms
+    return os.path.basename(largest), None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--build-dir", default=os.path.join(REPO, "build/bench"))
+    parser.add_argument("--no-viewer", action="store_true")
+    parser.add_argument("songs", nargs="*")
+    args = parser.parse_args()
+    install_missing()
+    build(args.build_dir)
+    songs = args.songs or sorted(glob.glob(HEROES + "/*.xm"))
+    print(f"load average before: {os.getloadavg()[0]:.2f}")
+    print_table(compare_songs(args.build_dir, songs, args.runs))
+    song, start_ms = player_start_ms(args.build_dir, songs)
+    print(f"player_start of {song} (load + prefill): {start_ms:.1f} ms CPU")
+    if not args.no_viewer:
+        first_frame_ms, cpu_percent = viewer_figures(args.build_dir)
+        shown = f"{first_frame_ms:.1f} ms" if first_frame_ms is not None else "not reported"
+        print(f"viewer: process start to first painted frame {shown}; "
+              f"CPU over {VIEWER_MEASURE_S} s: {cpu_percent:.1f} % of one core")
+    print(f"load average after: {os.getloadavg()[0]:.2f}")
+
+
+if __name__ == "__main__":
+    main()
