@@ -35,6 +35,7 @@ PACKAGES = {  # what must exist -> the Debian package that brings it
     "/usr/bin/xmp": "xmp",
     "/usr/bin/openmpt123": "openmpt123",
     "/usr/bin/Xvfb": "xvfb",
+    "/usr/bin/time": "time",
     HEROES + "/heroes01.xm": "heroes-sound-tracks",
 }
 
@@ -59,12 +60,17 @@ def build(build_dir):
 
 
 def measure(command):
-    """CPU seconds (user + system) and peak memory in MB of one process."""
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    if status != 0:
-        sys.exit("compare: failed: " + " ".join(command))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    """CPU seconds (user + system) and peak memory in MB of one process.
+
+    GNU time starts it: a child forked from this Python process would count
+    Python's own memory in its peak."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        result = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", report.name, *command],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if result.returncode != 0:
+            sys.exit("compare: failed: " + " ".join(command))
+        user, system, kilobytes = report.read().split()[-3:]
+    return float(user) + float(system), int(kilobytes) / 1024.0
 
 
 def wav_seconds(path):
@@ -158,8 +164,11 @@ def viewer_figures(build_dir):
         started = time.time_ns()
         process = subprocess.Popen([viewer], cwd=os.path.join(REPO, "pack"), env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        first_frame = process.stderr.readline().split()
-        first_frame_ms = (int(first_frame[-1]) - started // 1000) / 1000.0 if first_frame else None
+        # "tolka: first frame shown at <µs since 1970> after <ms> ms CPU"
+        report = process.stderr.readline().split()
+        first_frame = None
+        if len(report) == 9:
+            first_frame = ((int(report[5]) - started // 1000) / 1000.0, float(report[7]))
         time.sleep(VIEWER_WARM_UP_S)
         before = process_cpu_seconds(process.pid)
         time.sleep(VIEWER_MEASURE_S)
@@ -169,7 +178,7 @@ def viewer_figures(build_dir):
     finally:
         xvfb.terminate()
         xvfb.wait()
-    return first_frame_ms, 100.0 * used / VIEWER_MEASURE_S
+    return first_frame, 100.0 * used / VIEWER_MEASURE_S
 
 
 def player_start_ms(build_dir, songs):
@@ -179,8 +188,9 @@ def player_start_ms(build_dir, songs):
                             text=True)
     for line in result.stdout.splitlines():
         if line.startswith('"BM_PlayerStart'):
-            return os.path.basename(largest), float(line.split(",")[3])  # cpu_time, ms
-    return os.path.basename(largest), None
+            fields = line.split(",")
+            return os.path.basename(largest), float(fields[2]), float(fields[3])  # wall, CPU ms
+    sys.exit("compare: startup_bench printed no figure")
 
 
 def main():
@@ -190,16 +200,19 @@ def main():
     parser.add_argument("--no-viewer", action="store_true")
     parser.add_argument("songs", nargs="*")
     args = parser.parse_args()
+    args.build_dir = os.path.abspath(args.build_dir)
     install_missing()
     build(args.build_dir)
     songs = args.songs or sorted(glob.glob(HEROES + "/*.xm"))
     print(f"load average before: {os.getloadavg()[0]:.2f}")
     print_table(compare_songs(args.build_dir, songs, args.runs))
-    song, start_ms = player_start_ms(args.build_dir, songs)
-    print(f"player_start of {song} (load + prefill): {start_ms:.1f} ms CPU")
+    song, wall_ms, cpu_ms = player_start_ms(args.build_dir, songs)
+    print(f"player_start of {song} (load + prefill): {wall_ms:.1f} ms wall, {cpu_ms:.1f} ms CPU")
     if not args.no_viewer:
-        first_frame_ms, cpu_percent = viewer_figures(args.build_dir)
-        shown = f"{first_frame_ms:.1f} ms" if first_frame_ms is not None else "not reported"
+        first_frame, cpu_percent = viewer_figures(args.build_dir)
+        shown = "not reported"
+        if first_frame is not None:
+            shown = f"{first_frame[0]:.1f} ms wall, {first_frame[1]:.1f} ms CPU"
         print(f"viewer: process start to first painted frame {shown}; "
               f"CPU over {VIEWER_MEASURE_S} s: {cpu_percent:.1f} % of one core")
     print(f"load average after: {os.getloadavg()[0]:.2f}")

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "platform/dialog_core.h"
@@ -138,14 +139,16 @@ void show_everything(Window& w) {
 }
 
 // For start-up measurements: with TOLKA_REPORT_FIRST_FRAME set, one line on
-// standard error with the wall clock (microseconds since 1970) at which the
-// first frame was shown.
+// standard error once the first frame is shown, with the wall clock at that
+// moment (microseconds since 1970) and the CPU time the process has used.
 void report_first_frame() {
     if (SDL_getenv("TOLKA_REPORT_FIRST_FRAME") == nullptr) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto cpu = static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
     std::fprintf(
-        stderr, "tolka: first frame shown at %lld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+        stderr, "tolka: first frame shown at %lld after %.1f ms CPU\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
+        cpu);
     std::fflush(stderr);
 }
 
@@ -197,6 +200,10 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
         last_error = NO_DISPLAY;
         return DIALOG_FAILED;
     }
+    // The viewer reads keys, never text, so the X input method needs no
+    // compose table; parsing the locale's table takes most of the start-up
+    // time of the window system. A table the user chose is kept.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fail("no display available");
         return DIALOG_FAILED;
