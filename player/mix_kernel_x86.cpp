@@ -208,9 +208,15 @@ TOLKA_AVX2 void mix_frames_avx2(int32_t* mix, MixRun& run, uint32_t frames) {
     mix_frames_scalar(mix, run, frames % 8);
 }
 
+// On 64-bit Windows the stack is only 16-byte aligned and GCC does not
+// realign it for 32-byte vectors it spills, so the AVX2 form stays off there.
 bool processor_has_avx2() {
+#ifdef _WIN32
+    return false;
+#else
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
+#endif
 }
 
 }  // namespace
