@@ -167,7 +167,7 @@ def viewer_figures(build_dir):
         # "tolka: first frame shown at <µs since 1970> after <ms> ms CPU"
         report = process.stderr.readline().split()
         first_frame = None
-        if len(report) == 9:
+        if len(report) == 10:
             first_frame = ((int(report[5]) - started // 1000) / 1000.0, float(report[7]))
         time.sleep(VIEWER_WARM_UP_S)
         before = process_cpu_seconds(process.pid)
