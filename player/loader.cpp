@@ -92,6 +92,10 @@ void* player_alloc(PlayerState& state, uint64_t size) {
     return state.heap->allocate(size);
 }
 
+bool player_has_room(const PlayerState& state, uint64_t size) {
+    return state.heap && size <= SONG_ARENA_CEILING - state.heap->bytes_in_use();
+}
+
 LoadError load_song(PlayerState& state) {
     state.song = Song{};
     state.voices = nullptr;

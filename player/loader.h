@@ -25,6 +25,10 @@ const char* load_error_text(LoadError error);
 // size bytes of zero-filled memory from the song's arena; null when the
 // arena's ceiling would be passed (the load then fails).
 void* player_alloc(PlayerState& state, uint64_t size);
+// Whether the arena can still give size bytes: checked before a group of
+// allocations that a file's header declares, so that nothing is allocated
+// for a song that will not fit.
+bool player_has_room(const PlayerState& state, uint64_t size);
 
 // Opens the source that select_source chose and reads the song from it into
 // the state: the song model, the records and the title. It does not close

@@ -14,13 +14,6 @@ constexpr uint32_t MAX_SAMPLE_HEADER_BYTES = 40;
 constexpr uint32_t MAX_SAMPLE_FRAMES = 1u << 22;
 constexpr uint8_t SAMPLE_16BIT = 0x10;
 
-struct SampleHeader {
-    uint32_t length;
-    uint32_t loop_start;
-    uint32_t loop_length;
-    uint8_t type;
-};
-
 void read_points(const uint8_t* bytes, EnvelopePoint* points) {
     for (int i = 0; i < MAX_ENVELOPE_POINTS; ++i) {
         points[i] = {read_le16(bytes + 4 * i), read_le16(bytes + 4 * i + 2)};
@@ -86,16 +79,23 @@ void repair_loop(Sample& sample, uint8_t type_bits) {
     }
 }
 
-LoadError load_sample_header(PlayerState& state, uint32_t header_bytes, Sample*& out) {
-    // Fields beyond a short declared header stay zero.
-    uint8_t bytes[MAX_SAMPLE_HEADER_BYTES] = {};
-    source_bytes(state, bytes, header_bytes);
+// The sample's length in frames as its header declares it.
+uint32_t declared_frames(const uint8_t* header) {
+    const uint32_t unit = (header[14] & SAMPLE_16BIT) ? 2 : 1;
+    return read_le32(header) / unit;
+}
+
+// The arena block of a sample: its header, then length + 3 frames.
+uint64_t sample_block_bytes(uint32_t frames) {
+    return sizeof(Sample) + 2 * uint64_t{frames} + 6;
+}
+
+Sample* make_sample(PlayerState& state, const uint8_t* bytes) {
     const uint8_t type = bytes[14];
     const uint32_t unit = (type & SAMPLE_16BIT) ? 2 : 1;
-    const uint32_t length = read_le32(bytes) / unit;
-
-    out = static_cast<Sample*>(player_alloc(state, sizeof(Sample) + 2 * uint64_t{length} + 6));
-    if (out == nullptr) return LoadError::out_of_memory;
+    const uint32_t length = declared_frames(bytes);
+    auto* out = static_cast<Sample*>(player_alloc(state, sample_block_bytes(length)));
+    if (out == nullptr) return nullptr;
     Sample& sample = *out;
     sample.length = length;
     sample.loop_start = read_le32(bytes + 4) / unit;
@@ -108,7 +108,7 @@ LoadError load_sample_header(PlayerState& state, uint32_t header_bytes, Sample*&
     sample.packing = bytes[17];
     sample.data = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(out) + sizeof(Sample));
     repair_loop(sample, type & 3);
-    return LoadError::none;
+    return out;
 }
 
 // The frame at the loop end repeats the frame that playback continues with,
@@ -119,17 +119,28 @@ void write_wrap_frame(Sample& sample) {
     if (sample.loop_type == LOOP_FORWARD) sample.data[end] = sample.data[sample.loop_start];
 }
 
+// All sample headers of the instrument come first in the file. Their
+// lengths are checked, and their memory against the arena's room, before
+// any sample is allocated: a header that lies about its length costs
+// nothing and is refused for what it is.
 LoadError load_samples(PlayerState& state, Instrument& instrument, uint8_t count,
                        uint32_t header_bytes) {
+    // Fields beyond a short declared header stay zero.
+    uint8_t headers[MAX_SAMPLES_PER_INSTRUMENT][MAX_SAMPLE_HEADER_BYTES] = {};
+    uint64_t needed = 0;
     for (uint8_t i = 0; i < count; ++i) {
-        if (LoadError error = load_sample_header(state, header_bytes, instrument.samples[i]);
-            error != LoadError::none) {
-            return error;
-        }
+        source_bytes(state, headers[i], header_bytes);
+        const uint32_t frames = declared_frames(headers[i]);
+        if (frames >= MAX_SAMPLE_FRAMES) return LoadError::sample_too_long;
+        needed += sample_block_bytes(frames);
+    }
+    if (!player_has_room(state, needed)) return LoadError::out_of_memory;
+    for (uint8_t i = 0; i < count; ++i) {
+        instrument.samples[i] = make_sample(state, headers[i]);
+        if (instrument.samples[i] == nullptr) return LoadError::out_of_memory;
     }
     for (uint8_t i = 0; i < count; ++i) {
         Sample& sample = *instrument.samples[i];
-        if (sample.length >= MAX_SAMPLE_FRAMES) return LoadError::sample_too_long;
         decode_sample_data(state, sample);
         write_wrap_frame(sample);
     }

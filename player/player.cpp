@@ -6,6 +6,7 @@
 
 #include "player/master_volume.h"
 #include "player/output_stream.h"
+#include "player/player_controls.h"
 #include "player/player_state.h"
 
 namespace tolka {
@@ -39,19 +40,34 @@ void player_stop() {
 }
 
 void player_pause() {
-    process_player().paused.store(1);
+    pause_song(process_player());
 }
 
 void player_resume() {
-    process_player().paused.store(0);
+    resume_song(process_player());
 }
 
 void player_set_volume(uint32_t level) {
-    process_player().master_volume.store(master_volume_gain(level));
+    set_master_volume_level(process_player(), level);
 }
 
 void player_set_order(uint32_t order) {
-    PlayerState& state = process_player();
+    jump_to_order(process_player(), order);
+}
+
+void pause_song(PlayerState& state) {
+    state.paused.store(1);
+}
+
+void resume_song(PlayerState& state) {
+    state.paused.store(0);
+}
+
+void set_master_volume_level(PlayerState& state, uint32_t level) {
+    state.master_volume.store(master_volume_gain(level));
+}
+
+void jump_to_order(PlayerState& state, uint32_t order) {
     int32_t index = static_cast<int32_t>(order & 0xFFFF);
     {
         // The song length goes to 0 when a no-loop song ends on the worker.

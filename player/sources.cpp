@@ -17,6 +17,9 @@ namespace {
 constexpr uint32_t FILE_SIZE_UNKNOWN = 0xFFFFFFFF;
 constexpr int64_t CACHE_BYTES = READ_CACHE_BYTES;
 constexpr int64_t POSITION_MAX = std::numeric_limits<int32_t>::max();
+// The cache start of an empty cache: above every position, so no position
+// falls inside its window and the first read always fills it.
+constexpr uintptr_t CACHE_EMPTY = uintptr_t{1} << 31;
 
 // Moves the position by count; it can run past the end of the data but never
 // past what a 32-bit signed position holds.
@@ -57,8 +60,7 @@ void open_resource(PlayerState& state) {
 void open_file(PlayerState& state) {
     state.file_handle = file_open_shared(reinterpret_cast<const char*>(state.source_arg));
     state.source_size = FILE_SIZE_UNKNOWN;
-    // Not a multiple of the window size: the first read refills the cache.
-    state.source_base = 1;
+    state.source_base = CACHE_EMPTY;
 }
 
 void close_file(PlayerState& state) {

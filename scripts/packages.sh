@@ -8,6 +8,8 @@ TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-s
 # Building the Debian package (dpkg-shlibdeps, and file to find the programs)
 # and checking the man pages.
 TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base"
+# clang with libFuzzer and its sanitizer runtimes, for the fuzz targets.
+TOLKA_FUZZ_PACKAGES="clang libclang-rt-dev"
 
 # Installs the packages of the given lists that are not installed yet.
 tolka_install_missing() {

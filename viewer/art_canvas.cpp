@@ -1,6 +1,6 @@
 #include "viewer/art_canvas.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "platform/window.h"
 #include "viewer/assets/color_ramp.h"
@@ -53,15 +53,35 @@ bool art_canvas_fits(int64_t line_feeds) {
     return line_feeds >= 0 && height * ART_CANVAS_WIDTH <= ART_CANVAS_MAX_PIXELS;
 }
 
+namespace {
+
+// Gives the canvas width x height zero pixels, keeping its memory when the
+// size is the same; otherwise the old pixels go before the new ones come, so
+// that two canvases are never held at once.
+bool remake_canvas(Surface& canvas, WindowHandle window, int32_t width, int32_t height) {
+    if (canvas.pixels != nullptr && canvas.width == width && canvas.height == height) {
+        std::fill_n(canvas.pixels, canvas.pixel_count, 0u);
+        return true;
+    }
+    return surface_create(canvas, window, width, height);
+}
+
+}  // namespace
+
 bool layout_art_canvas(ViewerState& state, WindowHandle window, const char* text) {
     const int64_t line_feeds = count_line_feeds(text);
     if (!art_canvas_fits(line_feeds)) return false;
     const int32_t height = static_cast<int32_t>(8 * line_feeds + ART_CANVAS_EXTRA_ROWS);
-    // The new canvas comes first, so a failure leaves the old one on screen.
-    Surface fresh{};
-    if (!surface_create(fresh, window, ART_CANVAS_WIDTH, height)) return false;
-    surface_release(state.art_canvas);
-    state.art_canvas = std::move(fresh);
+    const int32_t old_height = state.art_canvas.height;
+    const bool had_canvas = state.art_canvas.pixels != nullptr;
+    if (!remake_canvas(state.art_canvas, window, ART_CANVAS_WIDTH, height)) {
+        // The memory for the new canvas couldn't be had: the old one is made
+        // and drawn again, so the screen keeps what it showed.
+        if (had_canvas && surface_create(state.art_canvas, window, ART_CANVAS_WIDTH, old_height)) {
+            render_art_text(state);
+        }
+        return false;
+    }
     state.text = text;
     state.line_count = static_cast<int32_t>(line_feeds);
     return true;
@@ -85,6 +105,11 @@ void render_art_text(const char* text, int32_t canvas_width, uint32_t* palette,
             line_base += line_step;
             x = 0;
             ramp_offset = LINE_START_OFFSET;
+            continue;
+        }
+        if (line_base + x >= pixel_count) {
+            // Nothing more of this line lands in the canvas: skip to its end.
+            while (*read != 0 && *read != CR && *read != LF) ++read;
             continue;
         }
         palette[255] = ramp_color(ramp_offset);

@@ -32,15 +32,19 @@ int64_t count_line_feeds(const char* text);
 // Whether a text with this many LF bytes gets a canvas (64 Mi pixels at most).
 bool art_canvas_fits(int64_t line_feeds);
 
-// Makes `text` the state's text, sets line_count and replaces the ArtCanvas
-// by a new, all-zero one of 650 x (8 * line_count + 800). The new canvas is
-// created before the old one is released; when the canvas would be too large
-// or cannot be created, nothing in the state changes and the result is false.
+// Makes `text` the state's text, sets line_count and gives the ArtCanvas all
+// zero pixels at 650 x (8 * line_count + 800). The text is measured first;
+// only when its canvas fits does the old canvas make way: its memory is
+// reused at the same size and released before a new one is made otherwise,
+// so the viewer never holds two canvases. When the canvas would be too large
+// the result is false and nothing changes; when its memory can't be had the
+// result is false and the old canvas is made and drawn again.
 bool layout_art_canvas(ViewerState& state, WindowHandle window, const char* text);
 
 // Draws the text into the canvas (without clearing it first); palette entry
 // 255 holds the ramp colour of each character while it is drawn and is white
-// again afterwards.
+// again afterwards. The rest of a line that runs past the canvas's last pixel
+// is skipped, so a huge line costs a scan rather than a draw per character.
 void render_art_text(const char* text, int32_t canvas_width, uint32_t* palette,
                      const uint8_t* sheet, int32_t glyph_width, int32_t glyph_height,
                      int32_t sheet_stride, uint32_t* pixels, int64_t pixel_count);

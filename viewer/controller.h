@@ -32,8 +32,14 @@ int viewer_main();
 intptr_t viewer_dialog_proc(WindowHandle window, uint32_t message, uintptr_t wparam,
                             intptr_t lparam);
 
+// Art files larger than this are not read: the art on screen stays, as for
+// a missing file. Far above any drawing, it bounds the memory and the time
+// one key press can cost.
+constexpr uint64_t ART_FILE_MAX_BYTES = uint64_t{16} * 1024 * 1024;
+
 // The whole file, zero-terminated, in a zero-filled buffer of size + 1
-// bytes; null when it can't be opened, sized or allocated.
+// bytes; null when it can't be opened, sized or allocated, or is larger than
+// ART_FILE_MAX_BYTES.
 std::unique_ptr<char[]> read_text_file(const char* path);
 // read_text_file into the state's text_buffer, replacing the previous one.
 bool load_text_file(ViewerState& state, const char* path);

@@ -11,8 +11,7 @@ std::unique_ptr<char[]> read_text_file(const char* path) {
     FileHandle* file = file_open_shared(path);
     if (file == nullptr) return nullptr;
     const uint64_t size = file_size(file);
-    // The whole file goes in one read, whose length is a 32-bit count.
-    if (size >= UINT32_MAX) {
+    if (size > ART_FILE_MAX_BYTES) {
         file_close(file);
         return nullptr;
     }

@@ -134,6 +134,20 @@ TEST(LayoutArtCanvas, RefusesACanvasOver64MiPixelsAndKeepsTheOldOne) {
     EXPECT_EQ(state->art_canvas.height, 808);
 }
 
+TEST(LayoutArtCanvas, ANewTextOfTheSameSizeTakesTheOldCanvasMemory) {
+    auto state = make_state();
+    const std::string first = "first\n", second = "other\n", longer = "a\nb\n";
+    lay_out_and_render(*state, first);
+    const uint32_t* memory = state->art_canvas.pixels;
+    ASSERT_TRUE(layout_art_canvas(*state, nullptr, second.c_str()));
+    EXPECT_EQ(state->art_canvas.pixels, memory);
+    const Surface& canvas = state->art_canvas;
+    EXPECT_EQ(std::count(canvas.pixels, canvas.pixels + canvas.pixel_count, 0u),
+              canvas.pixel_count);  // all zero again
+    ASSERT_TRUE(layout_art_canvas(*state, nullptr, longer.c_str()));
+    EXPECT_EQ(state->art_canvas.height, 816);
+}
+
 TEST(RenderArtText, NoFileLoadedTextStartsAtColumn216OfRow100) {
     const std::string text = std::string(27, ' ') + "No File Loaded";
     auto state = make_state();
@@ -212,6 +226,19 @@ TEST(RenderArtText, LongLinesContinueOnTheNextPixelRowAndStopAtTheCanvasEnd) {
     EXPECT_EQ(pixel(canvas, 0, 100 + 8 * 86 + 7), column_colour(1));  // the 87th line fits
     EXPECT_EQ(pixel(canvas, 0, 799), column_colour(1));               // the 88th is cut
     EXPECT_EQ(state->palette[255], 0xFFFFFFu);
+}
+
+// The part of a line past the canvas's last pixel is skipped, not drawn
+// character by character; the lines after it are drawn as before.
+TEST(RenderArtText, ALineRunningPastTheCanvasEndsWhereItLeavesIt) {
+    const int64_t pixels = int64_t{W} * 800;
+    const size_t landing =
+        static_cast<size_t>((pixels - 100 * W) / 8 + 1);  // glyphs that start inside
+    const std::string tail = "\rAB\r\nC";
+    EXPECT_TRUE(picture_of(std::string(10'000'000, '\xDB') + tail) ==
+                picture_of(std::string(landing, '\xDB') + tail));
+    EXPECT_NE(picture_of(std::string(landing, '\xDB') + tail),
+              picture_of(std::string(landing, '\xDB')));
 }
 
 TEST(RenderArtText, FontToggleKeepsPositionsAndColours) {

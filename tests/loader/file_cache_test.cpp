@@ -104,6 +104,15 @@ TEST_F(FileCache, StretchEndingOnABoundaryRefillsAsReadAhead) {
     EXPECT_EQ(read_and_check(10), 0u);
 }
 
+// Found by the file-cache fuzz target: the empty cache once counted as a
+// window starting at byte 1, so a first read after a seek into 1..8192 was
+// served from the unfilled cache.
+TEST_F(FileCache, FirstReadAfterASeekFillsTheWindow) {
+    source_seek(*state_, 5801, false);
+    EXPECT_EQ(read_and_check(100), 1u);
+    EXPECT_EQ(cache_start(), 0u);
+}
+
 TEST_F(FileCache, BytesPastTheEndOfTheFileAreZero) {
     source_seek(*state_, FILE_BYTES - 10, false);
     read_and_check(30);  // partly past the end

@@ -284,9 +284,9 @@ TEST(LoadSamples, Failures) {
              i.samples[0].length_bytes = 1u << 23;
          },
          LoadError::sample_too_long},
-        {"memory past the ceiling",
-         [](XmInstrument& i) { i.samples[0].length_bytes = 0x80000000u; },
-         LoadError::out_of_memory},
+        // Once refused for memory after allocating it: the length is checked first.
+        {"2^31 frames", [](XmInstrument& i) { i.samples[0].length_bytes = 0x80000000u; },
+         LoadError::sample_too_long},
     };
     for (const Case& c : cases) {
         XmInstrument instrument = instrument_with({XmSample::pcm8({1, 2})});
