@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # viewer_figures.sh TOLKA_SNAP: whole-process figures of the viewer with
-# hostile art, for docs/robustness.md. Use a tolka-snap built without
-# sanitizers (their shadow memory and quarantine hide what the viewer holds).
+# hostile art, for docs/robustness.md. A tolka-snap built without
+# sanitizers gives the plain figures; with AddressSanitizer the quarantine of
+# freed blocks is turned off here (it would keep a released canvas counted)
+# and its shadow memory adds an eighth.
 #   1. peak memory paging four times between two art files at the canvas
 #      limit (12,805 line feeds each: 650 x 103,240 pixels, 256 MiB a canvas);
 #   2. time per key on a 10 MB one-line file: twenty F1 presses against none.
 set -euo pipefail
+export ASAN_OPTIONS="quarantine_size_mb=0:detect_leaks=0"
 snap="${1:?usage: viewer_figures.sh TOLKA_SNAP}"
 pack="$(mktemp -d)"
 trap 'rm -rf "$pack"' EXIT
