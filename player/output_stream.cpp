@@ -38,6 +38,7 @@ bool prefill(PlayerState& state) {
 }  // namespace
 
 void stream_release(PlayerState& state) {
+    state.playing.store(0, std::memory_order_release);
     state.write_index = 0;
     if (AudioDevice* device = state.wave_out) {
         state.wave_out = nullptr;
@@ -82,18 +83,26 @@ uint32_t stream_start(PlayerState& state, const void* source, uintptr_t size_or_
     if (!audio_queue_loop(state.wave_out, state.output_ring, sizeof state.output_ring)) {
         return fail_start(state);
     }
+    state.playing.store(1, std::memory_order_release);
     if (!worker_start(state)) return fail_start(state);
     return 1;
 }
 
 void stream_mark_song_end(PlayerState& state) {
-    state.stop_request.store(1, std::memory_order_release);
     state.song_ended.store(1, std::memory_order_release);
 }
 
 const char* stream_title(PlayerState& state) {
-    if (state.song_ended.load(std::memory_order_acquire) != 0) clear_title(state);
+    // Cleared once the ended song has been released (after its drain).
+    if (state.song_ended.load(std::memory_order_acquire) != 0 &&
+        state.playing.load(std::memory_order_acquire) == 0) {
+        clear_title(state);
+    }
     return state.title;
+}
+
+bool stream_is_playing(const PlayerState& state) {
+    return state.playing.load(std::memory_order_acquire) != 0;
 }
 
 }  // namespace tolka

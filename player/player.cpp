@@ -94,4 +94,8 @@ const char* player_get_title() {
     return stream_title(process_player());
 }
 
+bool player_is_playing() {
+    return stream_is_playing(process_player());
+}
+
 }  // namespace tolka

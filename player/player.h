@@ -29,5 +29,9 @@ uint32_t player_get_levels();
 uint32_t player_get_position();
 uint32_t player_get_elapsed_ms();
 const char* player_get_title();
+// True from a successful player_start until player_stop or the next start;
+// with PLAY_NO_LOOP, until the song has ended and the device has played its
+// last frame (the player is idle again after that).
+bool player_is_playing();
 
 }  // namespace tolka

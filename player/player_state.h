@@ -95,6 +95,9 @@ struct PlayerState {
     // that block releases the song, and a worker ends itself on it whatever
     // stop_request says by then.
     std::atomic<uint8_t> song_ended;
+    // 1 from a successful start until the song is released: by a stop, or
+    // once a no-loop song has ended and the device has played its last block.
+    std::atomic<uint8_t> playing;
     std::atomic<uint8_t> play_index;
     std::mutex lifetime_lock;  // serialises start, stop and the end of a no-loop song
 };

@@ -23,6 +23,7 @@ struct ScratchState {
 
 void copy_sequencer_fields(const PlayerState& from, PlayerState& to) {
     to.song = from.song;
+    to.profile = from.profile;
     to.samples_left = from.samples_left;
     to.global_volume = from.global_volume;
     to.tick = from.tick;

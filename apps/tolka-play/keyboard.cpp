@@ -61,6 +61,12 @@ PlayKey RawKeyboard::read_key(int timeout_ms) {
         case '-':
         case '_':
             return PlayKey::quieter;
+        case 'n':
+        case 'N':
+            return PlayKey::next_song;
+        case 'p':
+        case 'P':
+            return PlayKey::previous_song;
         case 'q':
         case 'Q':
             return PlayKey::quit;

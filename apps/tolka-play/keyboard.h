@@ -4,7 +4,17 @@
 
 namespace tolka {
 
-enum class PlayKey { none, pause, louder, quieter, previous_order, next_order, quit };
+enum class PlayKey {
+    none,
+    pause,
+    louder,
+    quieter,
+    previous_order,
+    next_order,
+    previous_song,
+    next_song,
+    quit
+};
 
 // Switches the terminal on standard input to unbuffered input without echo
 // for its lifetime (Ctrl-C still raises SIGINT).

@@ -1,26 +1,23 @@
-// tolka-play: plays one XM song through the sound device, with a status
-// line and keys when it runs in a terminal.
-#include <SDL.h>
+// tolka-play: plays XM songs one after the other through the sound device,
+// with a status line and keys when it runs in a terminal.
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "apps/tolka-play/keyboard.h"
+#include "apps/tolka-play/options.h"
+#include "apps/tolka-play/playlist.h"
 #include "apps/tolka-play/status_line.h"
 #include "platform/audio.h"
 #include "platform/audio_failure.h"
-#include "platform/file.h"
-#include "player/loader.h"
+#include "platform/interrupt.h"
 #include "player/master_volume.h"
 #include "player/player.h"
-#include "player/profile.h"
 
 namespace tolka {
 namespace {
@@ -29,81 +26,7 @@ constexpr const char* PROGRAM = "tolka-play";
 constexpr auto STATUS_PERIOD = std::chrono::milliseconds(200);
 constexpr int KEY_WAIT_MS = 40;
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void on_signal(int) {
-    interrupted = 1;
-}
-
-struct Options {
-    const char* song = nullptr;
-    bool no_loop = false;
-    bool help = false;
-    PlaybackProfile profile = PlaybackProfile::described;
-};
-
-void print_usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: tolka-play [--no-loop] [--profile P] SONG.xm\n"
-                 "Plays an XM song through the default sound device.\n"
-                 "  --no-loop    end at the end of the song instead of looping\n"
-                 "  --profile P  playback profile: described (the default, as the\n"
-                 "               viewer plays) or tracker (follows the tracker the\n"
-                 "               format comes from where the two differ)\n"
-                 "  --help       show this text\n"
-                 "Keys in a terminal: space pause/resume, + and - volume,\n"
-                 "left and right previous/next order, q quit.\n");
-}
-
-bool parse_options(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--no-loop") {
-            options.no_loop = true;
-        } else if (argument == "--profile") {
-            if (i + 1 >= argc || !profile_from_name(argv[++i], options.profile)) {
-                std::fprintf(stderr, "%s: --profile needs described or tracker\n", PROGRAM);
-                return false;
-            }
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            std::fprintf(stderr, "%s: unknown option %s (see --help)\n", PROGRAM, argv[i]);
-            return false;
-        } else if (options.song != nullptr) {
-            std::fprintf(stderr, "%s: one song at a time (see --help)\n", PROGRAM);
-            return false;
-        } else {
-            options.song = argv[i];
-        }
-    }
-    if (options.song == nullptr && !options.help) {
-        std::fprintf(stderr, "%s: no song given (see --help)\n", PROGRAM);
-        return false;
-    }
-    return true;
-}
-
-// The player reports a refused start only as 0; these checks come first so
-// that the message can say why.
-bool song_is_playable(const char* path) {
-    FileOpenError why = FileOpenError::none;
-    FileHandle* file = file_open_shared(path, &why);  // never waits on a FIFO
-    if (file == nullptr) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGRAM, path, file_open_error_text(why));
-        return false;
-    }
-    file_close(file);
-    auto probe = make_player_state();
-    LoadError error = open_song(*probe, path, 0, SOURCE_FILE);
-    release_song(*probe);
-    if (error != LoadError::none) {
-        std::fprintf(stderr, "%s: %s is not a song this player takes: %s\n", PROGRAM, path,
-                     load_error_text(error));
-        return false;
-    }
-    return true;
-}
+using Clock = std::chrono::steady_clock;
 
 bool sound_device_opens() {
     AudioDevice* device = audio_open();
@@ -116,25 +39,58 @@ bool sound_device_opens() {
     return true;
 }
 
-// The elapsed time is nonzero from the start (the prefill renders) until
-// the player goes idle, which a no-loop song does by itself at its end.
-bool song_has_ended() {
-    return player_get_elapsed_ms() == 0;
-}
+// Where the playlist goes after a song.
+enum class Next { following, previous, quit };
 
+// What the listener has set; it carries over from song to song.
 struct Controls {
     uint32_t volume_level = MASTER_VOLUME_LEVELS - 1;  // a fresh player is at unity
     bool paused = false;
 };
 
-bool apply_key(PlayKey key, Controls& controls) {
-    uint32_t order = player_get_position() >> 16;
+// Time heard of the current song: the wall clock since its start, pauses
+// left out (the song's own counter stands still for very short ticks).
+class HeardClock {
+  public:
+    void set_paused(bool paused) {
+        const Clock::time_point now = Clock::now();
+        if (paused && !paused_at_) paused_at_ = now;
+        if (!paused && paused_at_) {
+            started_ += now - *paused_at_;
+            paused_at_.reset();
+        }
+    }
+    uint64_t elapsed_ms() const {
+        const Clock::time_point now = paused_at_ ? *paused_at_ : Clock::now();
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count());
+    }
+
+  private:
+    Clock::time_point started_ = Clock::now();
+    std::optional<Clock::time_point> paused_at_;
+};
+
+struct SongPlay {
+    const std::string& path;
+    const SongFacts& facts;
+    uint32_t number;  // 1-based in the playlist
+    uint32_t count;
+    bool no_loop;
+    uint32_t profile_flag;  // PLAY_PROFILE_TRACKER or 0
+};
+
+// A key's effect; a value when it leaves the song.
+std::optional<Next> apply_key(PlayKey key, const SongPlay& song, Controls& controls,
+                              HeardClock& clock) {
+    const uint32_t order = player_get_position() >> 16;
     switch (key) {
         case PlayKey::none:
             break;
         case PlayKey::pause:
             controls.paused = !controls.paused;
             controls.paused ? player_pause() : player_resume();
+            clock.set_paused(controls.paused);
             break;
         case PlayKey::louder:
             controls.volume_level = std::min(controls.volume_level + 1, MASTER_VOLUME_LEVELS - 1);
@@ -145,72 +101,144 @@ bool apply_key(PlayKey key, Controls& controls) {
             player_set_volume(controls.volume_level);
             break;
         case PlayKey::previous_order:
-            player_set_order(order == 0 ? 0 : order - 1);
+            if (order == 0) return Next::previous;
+            player_set_order(order - 1);
             break;
         case PlayKey::next_order:
-            player_set_order(order + 1);  // past the last order wraps to 0
+            if (order + 1 >= song.facts.song_length) return Next::following;
+            player_set_order(order + 1);
             break;
+        case PlayKey::previous_song:
+            return Next::previous;
+        case PlayKey::next_song:
+            return Next::following;
         case PlayKey::quit:
-            return false;
+            return Next::quit;
     }
-    return true;
+    return std::nullopt;
 }
 
-void show_status(const Controls& controls, PlaybackProfile profile) {
-    PlayStatus status{player_get_position(), player_get_elapsed_ms(), player_get_levels(),
-                      controls.volume_level, controls.paused,         profile_name(profile)};
+void show_status(const SongPlay& song, const Controls& controls, const HeardClock& clock) {
+    const char* title = player_get_title();
+    PlayStatus status;
+    status.title = *title != '\0' ? title : song.path;
+    status.song_number = song.number;
+    status.song_count = song.count;
+    status.elapsed_ms = clock.elapsed_ms();
+    status.length_ms = song.facts.length_ms;
+    status.position = player_get_position();
+    status.volume_level = controls.volume_level;
+    status.paused = controls.paused;
+    status.profile = song.profile_flag != 0 ? "tracker" : "described";
     std::printf("\r%s\x1b[K", status_line(status).c_str());
     std::fflush(stdout);
 }
 
-void play_in_terminal(bool no_loop, PlaybackProfile profile) {
-    RawKeyboard keyboard;
-    Controls controls;
-    auto next_status = std::chrono::steady_clock::now();
-    while (interrupted == 0 && !(no_loop && song_has_ended())) {
-        if (!apply_key(keyboard.read_key(KEY_WAIT_MS), controls)) break;
-        if (std::chrono::steady_clock::now() >= next_status) {
-            show_status(controls, profile);
-            next_status += STATUS_PERIOD;
-        }
-    }
-    std::printf("\n");
+// Has the song been heard to its end? The player says so for a song that
+// runs off its last order; one that jumps back to a part it has played
+// never does, and ends when its played-once length has been heard.
+bool song_is_over(const SongPlay& song, const HeardClock& clock) {
+    if (!player_is_playing()) return true;
+    return song.no_loop && song.facts.loops && clock.elapsed_ms() >= song.facts.length_ms;
 }
 
-// Without a terminal there are no keys: play until the song ends
-// (--no-loop) or a signal asks to stop.
-void play_unattended(bool no_loop) {
-    while (interrupted == 0 && !(no_loop && song_has_ended())) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+Next play_started_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls) {
+    HeardClock clock;
+    auto next_status = Clock::now();
+    for (;;) {
+        if (interrupt_signal() != 0) return Next::quit;
+        if (song_is_over(song, clock)) return Next::following;
+        if (keyboard == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(KEY_WAIT_MS));
+            continue;
+        }
+        if (const auto next = apply_key(keyboard->read_key(KEY_WAIT_MS), song, controls, clock)) {
+            return *next;
+        }
+        if (Clock::now() >= next_status) {
+            show_status(song, controls, clock);
+            next_status = Clock::now() + STATUS_PERIOD;
+        }
     }
+}
+
+// Plays one song; false in `played` when it could not be started.
+Next play_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls, bool& played) {
+    played = false;
+    if (!song.facts.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, song.facts.error.c_str());
+        return Next::following;
+    }
+    controls.paused = false;
+    const uint32_t flags = SOURCE_FILE | (song.no_loop ? PLAY_NO_LOOP : 0) | song.profile_flag;
+    if (player_start(song.path.c_str(), 0, flags) == 0) {
+        std::fprintf(stderr, "%s: %s could not be started%s\n", PROGRAM, song.path.c_str(),
+                     song.no_loop ? " (it ends within its first third of a second)" : "");
+        return Next::following;
+    }
+    played = true;
+    std::printf("%s: \"%s\"\n", song.path.c_str(), player_get_title());
+    std::fflush(stdout);
+    const Next next = play_started_song(song, keyboard, controls);
+    if (keyboard != nullptr) std::printf("\n");
+    player_stop();
+    return next;
+}
+
+// Plays the list; the exit code.
+int play_list(const PlayOptions& options) {
+    const std::vector<size_t> order = playlist_order(options.songs.size(), options.shuffle);
+    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    std::optional<RawKeyboard> keyboard;
+    if (terminal) keyboard.emplace();
+    Controls controls;
+    bool all_played = true;
+    bool device_checked = false;
+    size_t index = 0;
+    while (index < order.size()) {
+        const std::string& path = options.songs[order[index]];
+        const uint32_t profile_flag =
+            options.profile == PlaybackProfile::tracker ? PLAY_PROFILE_TRACKER : 0;
+        const SongFacts facts = probe_song(path, profile_flag);
+        // The device is asked for once there is a song to play, so that a
+        // list of unplayable files gets only their lines.
+        if (facts.error.empty() && !device_checked) {
+            if (!sound_device_opens()) return 1;
+            device_checked = true;
+        }
+        const SongPlay song{path,
+                            facts,
+                            static_cast<uint32_t>(index + 1),
+                            static_cast<uint32_t>(order.size()),
+                            options.no_loop,
+                            profile_flag};
+        bool played = false;
+        const Next next = play_song(song, keyboard ? &*keyboard : nullptr, controls, played);
+        all_played = all_played && played;
+        if (interrupt_signal() != 0) return interrupt_exit_code();
+        if (next == Next::quit) break;
+        if (next == Next::previous) {
+            index = index == 0 ? 0 : index - 1;
+        } else {
+            ++index;
+        }
+    }
+    return all_played ? 0 : 1;
 }
 
 int run(int argc, char** argv) {
-    Options options;
-    if (!parse_options(argc, argv, options)) return 2;
-    if (options.help) {
-        print_usage(stdout);
+    const ParsedPlayOptions parsed = parse_play_options(argc, argv);
+    if (parsed.help) {
+        std::fputs(play_usage_text(), stdout);
         return 0;
     }
-    if (!song_is_playable(options.song) || !sound_device_opens()) return 1;
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
-    uint32_t flags = SOURCE_FILE | (options.no_loop ? PLAY_NO_LOOP : 0);
-    if (options.profile == PlaybackProfile::tracker) flags |= PLAY_PROFILE_TRACKER;
-    if (player_start(options.song, 0, flags) == 0) {
-        std::fprintf(stderr, "%s: %s could not be started%s\n", PROGRAM, options.song,
-                     options.no_loop ? " (it ends within its first third of a second)" : "");
-        return 1;
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", PROGRAM, parsed.error.c_str());
+        return 2;
     }
-    std::printf("%s: \"%s\"\n", options.song, player_get_title());
-    std::fflush(stdout);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-        play_in_terminal(options.no_loop, options.profile);
-    } else {
-        play_unattended(options.no_loop);
-    }
-    player_stop();
-    return 0;
+    catch_interrupts();
+    // The keyboard's destructor restores the terminal before the exit.
+    return play_list(parsed.options);
 }
 
 }  // namespace

@@ -1,44 +1,41 @@
 #include "apps/tolka-play/status_line.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace tolka {
 
 namespace {
 
-constexpr int METER_WIDTH = 16;
-constexpr double LEVEL_MAX = 32767.0;
-constexpr double METER_RANGE_DB = 42.0;
+constexpr uint64_t BAR_WIDTH = 16;
 
-// A decibel scale: the mean magnitude of music sits far below full scale,
-// where a linear bar would hardly move.
-std::string meter(uint32_t level) {
-    int filled = 0;
-    if (level > 0) {
-        double db = 20.0 * std::log10(static_cast<double>(level) / LEVEL_MAX);
-        filled = static_cast<int>(std::lround((1.0 + db / METER_RANGE_DB) * METER_WIDTH));
-        filled = std::clamp(filled, 0, METER_WIDTH);
-    }
-    return std::string(static_cast<size_t>(filled), '#') +
-           std::string(static_cast<size_t>(METER_WIDTH - filled), '-');
+std::string clock_text(uint64_t ms) {
+    const uint64_t seconds = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02llu:%02llu", static_cast<unsigned long long>(seconds / 60),
+                  static_cast<unsigned long long>(seconds % 60));
+    return text;
+}
+
+std::string progress_bar(uint64_t elapsed_ms, uint64_t length_ms) {
+    if (length_ms == 0) return "";
+    const uint64_t filled = std::min(BAR_WIDTH, elapsed_ms * BAR_WIDTH / length_ms);
+    return " [" + std::string(filled, '#') + std::string(BAR_WIDTH - filled, '-') + "]";
 }
 
 }  // namespace
 
 std::string status_line(const PlayStatus& status) {
-    uint32_t seconds = status.elapsed_ms / 1000;
-    char head[64];
-    std::snprintf(head, sizeof head, "order %03u row %03u  %02u:%02u  ",
-                  static_cast<unsigned>(status.position >> 16),
-                  static_cast<unsigned>(status.position & 0xFFFF),
-                  static_cast<unsigned>(seconds / 60), static_cast<unsigned>(seconds % 60));
+    char middle[96];
+    std::snprintf(middle, sizeof middle, "  %u/%u  %s / %s", status.song_number, status.song_count,
+                  clock_text(status.elapsed_ms).c_str(),
+                  status.length_ms == 0 ? "--:--" : clock_text(status.length_ms).c_str());
     char tail[64];
-    std::snprintf(tail, sizeof tail, "  vol %2u  %s%s", static_cast<unsigned>(status.volume_level),
+    std::snprintf(tail, sizeof tail, "  order %03u row %03u  vol %2u  %s%s",
+                  static_cast<unsigned>(status.position >> 16),
+                  static_cast<unsigned>(status.position & 0xFFFF), status.volume_level,
                   status.profile, status.paused ? "  paused" : "");
-    return head + ("L " + meter(status.levels >> 16)) + " R " + meter(status.levels & 0xFFFF) +
-           tail;
+    return status.title + middle + progress_bar(status.elapsed_ms, status.length_ms) + tail;
 }
 
 }  // namespace tolka

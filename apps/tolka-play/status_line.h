@@ -7,15 +7,18 @@
 namespace tolka {
 
 struct PlayStatus {
+    std::string title;         // the song's title, or its file name
+    uint32_t song_number = 1;  // 1-based position in the playlist
+    uint32_t song_count = 1;
+    uint64_t elapsed_ms = 0;  // heard so far, pauses left out
+    uint64_t length_ms = 0;   // played once; 0: unknown
     uint32_t position = 0;    // player_get_position
-    uint32_t elapsed_ms = 0;  // player_get_elapsed_ms
-    uint32_t levels = 0;      // player_get_levels
     uint32_t volume_level = 0;
     bool paused = false;
     const char* profile = "described";  // the playback profile's name
 };
 
-// "order 003 row 012  01:05  L ######------ R #####-------  vol 25  tracker  paused"
+// "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  paused"
 std::string status_line(const PlayStatus& status);
 
 }  // namespace tolka

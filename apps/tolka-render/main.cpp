@@ -1,26 +1,23 @@
-// tolka-render: renders an XM song with the player's own block renderer to
-// a WAV or FLAC file or to raw PCM.
+// tolka-render: renders XM songs with the player's own block renderer to
+// WAV or FLAC files or to raw PCM.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "apps/tolka-render/audio_output.h"
+#include "apps/tolka-render/batch.h"
 #include "apps/tolka-render/options.h"
 #include "apps/tolka-render/song_render.h"
+#include "platform/interrupt.h"
 #include "player/master_volume.h"
-#include "player/renderer.h"
 
 namespace tolka {
 namespace {
 
 constexpr const char* PROGRAM = "tolka-render";
-constexpr uint64_t FRAMES_PER_SECOND = 48000;
-// A song whose order list never ends (a jump backwards) would render forever.
-constexpr uint64_t DEFAULT_FRAME_LIMIT = 3600 * FRAMES_PER_SECOND;
 constexpr int PROGRESS_EVERY_BLOCKS = 16;
 
-void print_info(const PlayerState& state) {
+void print_info(PlayerState& state) {
     const Song& song = state.song;
     std::printf("title: %s\n", state.title);
     std::printf("channels: %u\n", song.channel_count);
@@ -31,66 +28,64 @@ void print_info(const PlayerState& state) {
     std::printf("speed: %u\n", song.default_speed);
     std::printf("BPM: %u\n", song.default_bpm);
     std::printf("profile: %s\n", profile_name(state.profile));
+    const SongLength once = measure_song_length(state, true);
+    std::printf("played once: %s\n", played_once_text(once).c_str());
+    if (once.end != SongEnd::unknown) {
+        std::printf("played once frames: %llu\n", static_cast<unsigned long long>(once.frames));
+    }
 }
 
-void show_progress(const PlayerState& state, uint64_t frames) {
-    std::fprintf(stderr, "\r  order %3d  row %3d  %8.1f s", state.order, state.row,
-                 static_cast<double>(frames) / FRAMES_PER_SECOND);
+int show_info(const RenderOptions& options) {
+    int status = 0;
+    for (size_t i = 0; i < options.songs.size(); ++i) {
+        const std::string& song = options.songs[i];
+        LoadedSong loaded = load_song_file(song, MASTER_VOLUME_UNITY, options.profile);
+        if (!loaded.state) {
+            std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
+            status = 1;
+            continue;
+        }
+        // Several songs: each block of facts starts with its file.
+        if (options.songs.size() > 1) std::printf("%sfile: %s\n", i == 0 ? "" : "\n", song.c_str());
+        print_info(*loaded.state);
+    }
+    return status;
+}
+
+// "\r  heroes01.xm   45%  order  12 row  3" on standard error.
+void show_progress(const std::string& song, const PlayerState& state, uint64_t frames,
+                   uint64_t total) {
+    const unsigned percent = total == 0 ? 100u : static_cast<unsigned>(frames * 100 / total);
+    std::fprintf(stderr, "\r  %s %3u%%  order %3d row %3d\x1b[K", song.c_str(), percent,
+                 state.order, state.row);
     std::fflush(stderr);
 }
 
-struct RenderResult {
-    uint64_t frames = 0;
-    bool song_ended = false;
-    bool write_failed = false;
-};
-
-RenderResult render(PlayerState& state, AudioOutput& output, uint64_t frame_limit) {
-    RenderResult result;
-    const bool progress = isatty(STDERR_FILENO) != 0;
-    for (int block = 0; result.frames < frame_limit; ++block) {
-        const int32_t index = state.write_index;
-        render_block(state);
-        const bool ended = state.song_ended.load(std::memory_order_relaxed) != 0;
-        // The block in which the song ended holds its last frames.
-        const uint64_t block_frames = ended ? state.last_block_frames : BLOCK_FRAMES;
-        const uint64_t wanted = std::min<uint64_t>(block_frames, frame_limit - result.frames);
-        if (!output.write(state.output_ring[index], static_cast<uint32_t>(wanted))) {
-            result.write_failed = true;
-            break;
-        }
-        result.frames += wanted;
-        if (ended) {
-            result.song_ended = true;
-            break;
-        }
-        if (progress && block % PROGRESS_EVERY_BLOCKS == 0) show_progress(state, result.frames);
-    }
-    if (progress) std::fprintf(stderr, "\r%*s\r", 40, "");
-    return result;
-}
-
-int run(const RenderOptions& options) {
-    const uint32_t volume = master_volume_gain(options.volume_level);
-    LoadedSong loaded = load_song_file(options.song_path, options.loop, volume, options.profile);
+int render_single(const RenderOptions& options) {
+    const std::string& song = options.songs.front();
+    LoadedSong loaded =
+        load_song_file(song, master_volume_gain(options.volume_level), options.profile);
     if (!loaded.state) {
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.song_path.c_str(),
-                     loaded.error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
         return 1;
     }
     PlayerState& state = *loaded.state;
-    if (options.info_only) {
-        print_info(state);
-        return 0;
-    }
+    const RenderPlan plan = plan_render(state, options);
     AudioOutput output;
     if (!output.open(options.output_path, options.output_kind)) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.output_path.c_str(),
                      output.error().c_str());
         return 1;
     }
-    const RenderResult result =
-        render(state, output, options.frame_limit.value_or(DEFAULT_FRAME_LIMIT));
+    const bool progress = isatty(STDERR_FILENO) != 0;
+    uint64_t blocks = 0;
+    const RenderResult result = render_song(state, plan, output, [&](uint64_t frames) {
+        if (progress && blocks++ % PROGRESS_EVERY_BLOCKS == 0) {
+            show_progress(song, state, frames, plan.frames);
+        }
+    });
+    if (progress) std::fprintf(stderr, "\r\x1b[K");
+    // Closing finalises the header for what was written, also after a signal.
     const bool closed = output.close();
     if (result.write_failed || !closed) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.output_path.c_str(),
@@ -99,10 +94,11 @@ int run(const RenderOptions& options) {
     }
     // Reports go where the PCM doesn't.
     std::FILE* report = options.output_path == "-" ? stderr : stdout;
-    std::fprintf(report, "title: %s\nchannels: %u\nrendered: %.3f s (%s)\n", state.title,
-                 state.song.channel_count, static_cast<double>(result.frames) / FRAMES_PER_SECOND,
-                 result.song_ended ? "end of song" : "time limit");
-    return 0;
+    std::fprintf(report, "title: %s\nchannels: %u\nplayed once: %s\nrendered: %.3f s (%s)\n",
+                 state.title, state.song.channel_count, played_once_text(plan.once).c_str(),
+                 static_cast<double>(result.frames) / FRAMES_PER_SECOND,
+                 result.interrupted ? "interrupted" : stop_reason_text(plan.reason));
+    return result.interrupted ? interrupt_exit_code() : 0;
 }
 
 }  // namespace
@@ -115,9 +111,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", tolka::PROGRAM, parsed.error.c_str(),
-                     tolka::usage_text());
+        std::fprintf(stderr, "%s: %s (see --help)\n", tolka::PROGRAM, parsed.error.c_str());
         return 2;
     }
-    return tolka::run(parsed.options);
+    const tolka::RenderOptions& options = parsed.options;
+    if (options.info_only) return tolka::show_info(options);
+    tolka::catch_interrupts();
+    if (!options.output_dir.empty()) return tolka::render_batch(options);
+    return tolka::render_single(options);
 }

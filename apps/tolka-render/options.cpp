@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string_view>
-#include <vector>
 
 namespace tolka {
 
@@ -15,6 +15,8 @@ namespace {
 constexpr double FRAMES_PER_SECOND = 48000.0;
 // Far beyond any song, and small enough that the frame count stays exact.
 constexpr double MAX_SECONDS = 1.0e7;
+constexpr unsigned long long MAX_LOOPS = 1000;
+constexpr unsigned long long MAX_JOBS = 256;
 
 std::string lower_extension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -38,20 +40,112 @@ bool parse_seconds(const char* text, uint64_t& frames) {
     return frames > 0;
 }
 
-bool parse_level(const char* text, uint32_t& level) {
+// A whole decimal number, cut to `ceiling`.
+bool parse_count(const char* text, unsigned long long ceiling, uint32_t& count) {
     if (*text == '\0') return false;
     for (const char* c = text; *c != '\0'; ++c) {
         if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
     }
     errno = 0;
     const unsigned long long value = std::strtoull(text, nullptr, 10);
-    if (errno != 0) return false;
-    // Levels above 25 count as 25, as the player's own volume setting does.
-    level = static_cast<uint32_t>(std::min<unsigned long long>(value, 25));
+    count = static_cast<uint32_t>(std::min(errno == ERANGE ? ceiling : value, ceiling));
     return true;
 }
 
-std::string check_output(RenderOptions& options, bool raw) {
+struct ParseState {
+    ParsedOptions& parsed;
+    bool raw = false;
+    std::optional<OutputKind> format;  // --format, for -o DIR
+};
+
+// One row per option: its names, the value it takes (null for none) and
+// what it sets; false when the value is wrong, and `problem` says why.
+struct OptionRow {
+    const char* name;
+    const char* short_name;
+    const char* value_name;
+    const char* problem;
+    bool (*apply)(ParseState&, const char* value);
+};
+
+const OptionRow OPTION_TABLE[] = {
+    // --seconds S: the longest rendering, in seconds.
+    {"--seconds", nullptr, "S", "--seconds needs a positive number of seconds",
+     [](ParseState& s, const char* v) {
+         uint64_t frames = 0;
+         if (!parse_seconds(v, frames)) return false;
+         s.parsed.options.frame_limit = frames;
+         return true;
+     }},
+    // --loops N: N passes through the song's loop point (0: until --seconds).
+    {"--loops", nullptr, "N", "--loops needs a whole number of passes (0 to 1000)",
+     [](ParseState& s, const char* v) {
+         uint32_t loops = 0;
+         if (!parse_count(v, MAX_LOOPS, loops)) return false;
+         s.parsed.options.loops = loops;
+         return true;
+     }},
+    // --loop: the song repeats until --seconds (same as --loops 0).
+    {"--loop", nullptr, nullptr, "",
+     [](ParseState& s, const char*) {
+         s.parsed.options.loops = 0;
+         return true;
+     }},
+    // --volume L: master volume level 0..25; above 25 counts as 25.
+    {"--volume", nullptr, "L", "--volume needs a level from 0 to 25",
+     [](ParseState& s, const char* v) {
+         return parse_count(v, 25, s.parsed.options.volume_level);
+     }},
+    // --raw: headerless little-endian PCM.
+    {"--raw", nullptr, nullptr, "",
+     [](ParseState& s, const char*) {
+         s.raw = true;
+         return true;
+     }},
+    // --format wav|flac: the files that -o DIR writes.
+    {"--format", nullptr, "FORMAT", "--format needs wav or flac",
+     [](ParseState& s, const char* v) {
+         const std::string_view format = v;
+         if (format != "wav" && format != "flac") return false;
+         s.format = format == "wav" ? OutputKind::wav : OutputKind::flac;
+         return true;
+     }},
+    // -o DIR: several songs, one file each in DIR.
+    {"--output-dir", "-o", "DIR", "-o needs a folder",
+     [](ParseState& s, const char* v) {
+         s.parsed.options.output_dir = v;
+         return *v != '\0';
+     }},
+    // -j N: songs rendered at once with -o (default: one per core).
+    {"--jobs", "-j", "N", "-j needs a number of songs at once, 1 or more",
+     [](ParseState& s, const char* v) {
+         return parse_count(v, MAX_JOBS, s.parsed.options.jobs) && s.parsed.options.jobs > 0;
+     }},
+    // --profile P: the playback profile, described or tracker.
+    {"--profile", nullptr, "P", "--profile needs described or tracker",
+     [](ParseState& s, const char* v) { return profile_from_name(v, s.parsed.options.profile); }},
+    // --info: the header facts and the played-once length; nothing rendered.
+    {"--info", nullptr, nullptr, "",
+     [](ParseState& s, const char*) {
+         s.parsed.options.info_only = true;
+         return true;
+     }},
+    // --help: the usage text.
+    {"--help", "-h", nullptr, "",
+     [](ParseState& s, const char*) {
+         s.parsed.help = true;
+         return true;
+     }},
+};
+
+const OptionRow* find_option(std::string_view arg) {
+    for (const OptionRow& row : OPTION_TABLE) {
+        if (arg == row.name || (row.short_name != nullptr && arg == row.short_name)) return &row;
+    }
+    return nullptr;
+}
+
+std::string check_single_output(RenderOptions& options, bool raw) {
     if (raw) {
         options.output_kind = OutputKind::raw;
         return "";
@@ -68,101 +162,139 @@ std::string check_output(RenderOptions& options, bool raw) {
     return "";
 }
 
+std::string check_batch(RenderOptions& options, const ParseState& state) {
+    if (options.songs.empty()) return "-o needs one or more song files";
+    options.output_kind = state.raw ? OutputKind::raw : state.format.value_or(OutputKind::wav);
+    std::set<std::string> outputs;
+    for (const std::string& song : options.songs) {
+        const std::string output = batch_output_path(options, song);
+        if (!outputs.insert(output).second) return "two songs would both be written to " + output;
+    }
+    return "";
+}
+
+// Sorts the positional arguments into songs and the output for the mode
+// the options chose.
+std::string check_arguments(ParseState& state, std::vector<std::string> positional) {
+    RenderOptions& options = state.parsed.options;
+    if (state.format && options.output_dir.empty()) {
+        return "--format is for -o DIR; a single output takes its format from its name";
+    }
+    if (options.loops == 0u && !options.frame_limit) {
+        return "--loops 0 (or --loop) needs --seconds, or the rendering would never end";
+    }
+    if (options.info_only || !options.output_dir.empty()) {
+        options.songs = std::move(positional);
+        if (options.info_only) return options.songs.empty() ? "--info needs a song file" : "";
+        return check_batch(options, state);
+    }
+    // Raw PCM without an output file goes to standard output.
+    if (state.raw && positional.size() == 1) positional.emplace_back("-");
+    if (positional.size() != 2) {
+        return positional.size() < 2 ? "a song file and an output file are needed"
+                                     : "one song and one output file, or -o DIR for several songs";
+    }
+    options.songs = {positional[0]};
+    options.output_path = positional[1];
+    return check_single_output(options, state.raw);
+}
+
 }  // namespace
 
 ParsedOptions parse_options(int argc, char** argv) {
     ParsedOptions parsed;
-    RenderOptions& options = parsed.options;
+    ParseState state{parsed, false, std::nullopt};
     std::vector<std::string> positional;
-    bool raw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-            return parsed;
-        } else if (arg == "--seconds") {
-            uint64_t frames = 0;
-            if (!has_value || !parse_seconds(argv[++i], frames)) {
-                parsed.error = "--seconds needs a positive number of seconds";
-                return parsed;
-            }
-            options.frame_limit = frames;
-        } else if (arg == "--volume") {
-            if (!has_value || !parse_level(argv[++i], options.volume_level)) {
-                parsed.error = "--volume needs a level from 0 to 25";
-                return parsed;
-            }
-        } else if (arg == "--loop") {
-            options.loop = true;
-        } else if (arg == "--raw") {
-            raw = true;
-        } else if (arg == "--info") {
-            options.info_only = true;
-        } else if (arg == "--profile") {
-            if (!has_value || !profile_from_name(argv[++i], options.profile)) {
-                parsed.error = "--profile needs described or tracker";
-                return parsed;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
+        if (arg.size() < 2 || arg[0] != '-') {
+            positional.emplace_back(arg);
+            continue;
+        }
+        const OptionRow* row = find_option(arg);
+        if (row == nullptr) {
             parsed.error = "unknown option " + std::string(arg);
             return parsed;
-        } else {
-            positional.emplace_back(arg);
         }
+        const char* value = nullptr;
+        if (row->value_name != nullptr) {
+            if (i + 1 >= argc) {
+                parsed.error = row->problem;
+                return parsed;
+            }
+            value = argv[++i];
+        }
+        if (!row->apply(state, value)) {
+            parsed.error = row->problem;
+            return parsed;
+        }
+        if (parsed.help) return parsed;
     }
-    // Raw PCM without an output file goes to standard output.
-    if (raw && !options.info_only && positional.size() == 1) positional.emplace_back("-");
-    const size_t wanted = options.info_only ? 1 : 2;
-    if (positional.size() != wanted) {
-        parsed.error = options.info_only ? "--info takes one song file"
-                                         : "a song file and an output file are needed";
-        return parsed;
-    }
-    options.song_path = positional[0];
-    if (options.info_only) return parsed;
-    options.output_path = positional[1];
-    if (options.loop && !options.frame_limit) {
-        parsed.error = "--loop needs --seconds, or the rendering would never end";
-        return parsed;
-    }
-    parsed.error = check_output(options, raw);
+    parsed.error = check_arguments(state, std::move(positional));
     return parsed;
 }
 
+std::string batch_output_path(const RenderOptions& options, const std::string& song) {
+    const size_t slash = song.find_last_of('/');
+    std::string name = slash == std::string::npos ? song : song.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    const char* extension = options.output_kind == OutputKind::flac  ? ".flac"
+                            : options.output_kind == OutputKind::raw ? ".raw"
+                                                                     : ".wav";
+    std::string folder = options.output_dir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + name + extension;
+}
+
 const char* usage_text() {
-    return "usage: tolka-render [options] SONG.xm OUT\n"
+    return "usage: tolka-render [options] SONG.xm OUT.wav|OUT.flac\n"
            "       tolka-render --raw [options] SONG.xm [OUT]\n"
-           "       tolka-render --info SONG.xm\n"
+           "       tolka-render [options] -o DIR SONG.xm...\n"
+           "       tolka-render --info SONG.xm...\n"
            "\n"
-           "Renders an XM song with tolka's own player to 48000 Hz 16-bit stereo.\n"
+           "Renders XM songs with tolka's own player to 48000 Hz 16-bit stereo.\n"
            "OUT ending in .wav or .flac gives that file format; with --raw, OUT\n"
            "receives headerless little-endian PCM, and without OUT (or with OUT\n"
            "\"-\") the PCM goes to standard output.\n"
-           "The song plays once and the rendering stops at its end.\n"
+           "A song plays once: the rendering stops at its end, or where it would\n"
+           "jump back to a part it has played (its loop point), and ends on the\n"
+           "song's last frame.\n"
            "\n"
            "options:\n"
-           "  --seconds S   stop after S seconds (a decimal number) if the song\n"
-           "                has not ended by then\n"
-           "  --loop        let the song restart at its end; needs --seconds\n"
-           "  --volume L    master volume level 0..25 (25, the default, is unity;\n"
-           "                each level below is 2 dB quieter; 0 is silence;\n"
-           "                levels above 25 count as 25)\n"
-           "  --raw         write raw PCM instead of a WAV or FLAC file, to\n"
-           "                standard output unless OUT is given\n"
-           "  --profile P   playback profile: described (the default, as the\n"
-           "                viewer plays) or tracker (follows the tracker the\n"
-           "                format comes from where the two differ)\n"
-           "  --info        print the song's header facts (title, channels, song\n"
-           "                length, patterns, instruments, period table, speed,\n"
-           "                BPM) and the profile, and render nothing\n"
-           "  --help        show this text\n"
+           "  --seconds S    stop after S seconds (a decimal number) at the latest\n"
+           "  --loops N      play the song N times through its loop point (a song\n"
+           "                 that ends goes on at its restart position); 0: until\n"
+           "                 --seconds\n"
+           "  --loop         the same as --loops 0\n"
+           "  --volume L     master volume level 0..25 (25, the default, is unity;\n"
+           "                 each level below is 2 dB quieter; 0 is silence;\n"
+           "                 levels above 25 count as 25)\n"
+           "  --raw          write raw PCM instead of a WAV or FLAC file, to\n"
+           "                 standard output unless OUT is given\n"
+           "  -o, --output-dir DIR\n"
+           "                 render every SONG given into DIR, each to a file named\n"
+           "                 after the song (NAME.wav; NAME.flac with --format flac,\n"
+           "                 NAME.raw with --raw)\n"
+           "  --format F     wav or flac, the file format of -o DIR\n"
+           "  -j, --jobs N   with -o, render N songs at once (default: one per core)\n"
+           "  --profile P    playback profile: described (the default, as the\n"
+           "                 viewer plays) or tracker (follows the tracker the\n"
+           "                 format comes from where the two differ)\n"
+           "  --info         print each song's header facts (title, channels, song\n"
+           "                 length, patterns, instruments, period table, speed,\n"
+           "                 BPM), its played-once length and loop point, and\n"
+           "                 render nothing\n"
+           "  -h, --help     show this text\n"
            "\n"
-           "Prints the title, channel count and rendered duration (on standard\n"
-           "error when PCM goes to standard output), and a progress line while\n"
-           "standard error is a terminal. Without --seconds a song that never\n"
-           "reaches its end stops after 3600 seconds.\n"
-           "Exit codes: 0 success, 1 song refused or output not written,\n"
+           "Prints the title, channel count, played-once length and rendered\n"
+           "duration (on standard error when PCM goes to standard output), and a\n"
+           "progress line while standard error is a terminal. A song whose end\n"
+           "or loop can't be found within two hours of song time stops after\n"
+           "3600 seconds.\n"
+           "Ctrl-C or SIGTERM stops the rendering; the files written so far are\n"
+           "complete and valid up to that point, and the exit code is 130 or 143.\n"
+           "Exit codes: 0 success, 1 a song refused or an output not written,\n"
            "2 wrong arguments.\n";
 }
 

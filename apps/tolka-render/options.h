@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "player/profile.h"
 
@@ -12,12 +13,14 @@ namespace tolka {
 enum class OutputKind : uint8_t { wav, flac, raw };
 
 struct RenderOptions {
-    std::string song_path;
-    std::string output_path;  // "-" with --raw: standard output
+    std::vector<std::string> songs;
+    std::string output_path;  // one song: the file; "-" with --raw: standard output
+    std::string output_dir;   // -o DIR: one file per song, named after it
     OutputKind output_kind = OutputKind::wav;
     std::optional<uint64_t> frame_limit;  // from --seconds
-    bool loop = false;
+    std::optional<uint32_t> loops;        // --loops N; none: played once
     uint32_t volume_level = 25;
+    uint32_t jobs = 0;  // -j N; 0: one per core
     bool info_only = false;
     PlaybackProfile profile = PlaybackProfile::described;
 };
@@ -25,10 +28,14 @@ struct RenderOptions {
 struct ParsedOptions {
     RenderOptions options;
     bool help = false;
-    std::string error;  // non-empty: wrong arguments
+    std::string error;  // non-empty: wrong arguments, one line naming the problem
 };
 
 ParsedOptions parse_options(int argc, char** argv);
 const char* usage_text();
+
+// The file that -o DIR writes for a song: DIR/NAME.EXT, NAME being the
+// song's file name without its extension.
+std::string batch_output_path(const RenderOptions& options, const std::string& song);
 
 }  // namespace tolka

@@ -1,74 +1,152 @@
 #include "apps/tolka-render/song_render.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdio>
 
 #include "platform/file.h"
-#include "player/arena.h"
+#include "platform/interrupt.h"
 #include "player/loader.h"
 #include "player/player.h"
+#include "player/renderer.h"
 
 namespace tolka {
 
 namespace {
 
+// A song whose end or loop the scan can't find renders this long at most.
+constexpr uint64_t NO_END_FRAME_LIMIT = 3600 * FRAMES_PER_SECOND;
+
 void mark_song_end(PlayerState& state) {
     state.song_ended.store(1, std::memory_order_relaxed);
 }
 
-// Only a regular file is read, whole, at the size it had when opened: a
-// FIFO would block the open and a device such as /dev/zero never ends.
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    FileOpenError why = FileOpenError::none;
-    FileHandle* file = file_open_shared(path.c_str(), &why);
-    if (file == nullptr) {
-        error = file_open_error_text(why);
-        return false;
-    }
-    // A song can't take more memory than its arena holds, so a bigger file
-    // is refused before anything is read.
-    if (file_size(file) > SONG_ARENA_CEILING) {
-        file_close(file);
-        error = "larger than the song memory limit of 256 MiB";
-        return false;
-    }
-    bytes.resize(file_size(file));
-    uint64_t done = 0;
-    while (done < bytes.size()) {
-        const uint32_t chunk =
-            static_cast<uint32_t>(std::min<uint64_t>(bytes.size() - done, 1u << 20));
-        const uint32_t got = file_read_at(file, done, bytes.data() + done, chunk);
-        if (got == 0) break;
-        done += got;
-    }
-    file_close(file);
-    if (done != bytes.size()) {
-        error = "read error";
-        return false;
-    }
-    return true;
+// The frames of `passes` passes through the loop point of a looping scan.
+uint64_t looped_frames(const SongLength& length, uint32_t passes) {
+    const uint64_t pass = length.frames - length.loop_frames;
+    return length.loop_frames + uint64_t{passes} * pass;
+}
+
+std::string seconds_text(uint64_t frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", static_cast<double>(frames) / FRAMES_PER_SECOND);
+    return text;
 }
 
 }  // namespace
 
-LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume,
+LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
                           PlaybackProfile profile) {
     LoadedSong loaded;
-    std::vector<uint8_t> bytes;
-    if (!read_file(path, bytes, loaded.error)) return loaded;
+    // The file layer says why a file can't be read; the loader would only
+    // see a song of length 0.
+    FileOpenError why = FileOpenError::none;
+    FileHandle* file = file_open_shared(path.c_str(), &why);
+    if (file == nullptr) {
+        loaded.error = file_open_error_text(why);
+        return loaded;
+    }
+    file_close(file);
     auto state = make_player_state();
     const uint32_t profile_flag = profile == PlaybackProfile::tracker ? PLAY_PROFILE_TRACKER : 0;
-    const LoadError error =
-        open_song(*state, bytes.data(), bytes.size(), SOURCE_MEMORY | profile_flag);
+    const LoadError error = open_song(*state, path.c_str(), 0, SOURCE_FILE | profile_flag);
     if (error != LoadError::none) {
         loaded.error = load_error_text(error);
         return loaded;
     }
-    state->no_loop = loop ? 0 : 1;
     state->on_song_end = mark_song_end;
     state->master_volume = master_volume;
     loaded.state = std::move(state);
     return loaded;
+}
+
+RenderPlan plan_render(PlayerState& state, const RenderOptions& options) {
+    RenderPlan plan;
+    plan.once = measure_song_length(state, true);
+    SongLength measured = plan.once;
+    if (!options.loops) {
+        plan.frames = plan.once.frames;
+        plan.reason =
+            plan.once.end == SongEnd::stops ? StopReason::song_end : StopReason::loop_point;
+    } else {
+        // Passes through the loop point: a song that runs off its end goes
+        // on at its restart position.
+        plan.no_loop = false;
+        plan.frames = UINT64_MAX;  // --loops 0: until --seconds
+        plan.reason = StopReason::time_limit;
+        if (*options.loops > 0) {
+            measured = measure_song_length(state, false);
+            plan.frames = looped_frames(measured, *options.loops);
+            plan.reason = StopReason::loops_done;
+        }
+    }
+    if (measured.end == SongEnd::unknown && plan.frames != UINT64_MAX) {
+        plan.frames = NO_END_FRAME_LIMIT;
+        plan.reason = StopReason::no_end_found;
+    }
+    if (options.frame_limit && *options.frame_limit < plan.frames) {
+        plan.frames = *options.frame_limit;
+        plan.reason = StopReason::time_limit;
+    }
+    state.no_loop = plan.no_loop ? 1 : 0;
+    return plan;
+}
+
+RenderResult render_song(PlayerState& state, const RenderPlan& plan, AudioOutput& output,
+                         const std::function<void(uint64_t)>& progress) {
+    RenderResult result;
+    while (result.frames < plan.frames) {
+        if (interrupt_signal() != 0) {
+            result.interrupted = true;
+            break;
+        }
+        const int32_t index = state.write_index;
+        render_block(state);
+        const bool ended = state.song_ended.load(std::memory_order_relaxed) != 0;
+        // The block in which the song ended holds its last frames.
+        const uint64_t block_frames = ended ? uint64_t(state.last_block_frames) : BLOCK_FRAMES;
+        const uint64_t frames = std::min(block_frames, plan.frames - result.frames);
+        if (!output.write(state.output_ring[index], static_cast<uint32_t>(frames))) {
+            result.write_failed = true;
+            break;
+        }
+        result.frames += frames;
+        if (progress) progress(result.frames);
+        if (ended) break;
+    }
+    return result;
+}
+
+const char* stop_reason_text(StopReason reason) {
+    switch (reason) {
+        case StopReason::song_end:
+            return "end of song";
+        case StopReason::loop_point:
+            return "loop point";
+        case StopReason::loops_done:
+            return "loops done";
+        case StopReason::time_limit:
+            return "time limit";
+        case StopReason::no_end_found:
+            return "no end found";
+    }
+    return "";
+}
+
+std::string played_once_text(const SongLength& length) {
+    switch (length.end) {
+        case SongEnd::stops:
+            return seconds_text(length.frames) + ", ends";
+        case SongEnd::loops: {
+            char text[96];
+            std::snprintf(text, sizeof text, ", loops back to order %d, row %d (at %s)",
+                          length.loop_order, length.loop_row,
+                          seconds_text(length.loop_frames).c_str());
+            return seconds_text(length.frames) + text;
+        }
+        case SongEnd::unknown:
+            break;
+    }
+    return "no end found within 2 hours";
 }
 
 }  // namespace tolka

@@ -1,24 +1,61 @@
-// Loading a song file into a fresh PlayerState for offline rendering.
+// One song from file to output: loading through the player's file source,
+// planning how many frames to render from the song-length scan, and the
+// block loop.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "apps/tolka-render/audio_output.h"
+#include "apps/tolka-render/options.h"
 #include "player/player_state.h"
-#include "player/profile.h"
+#include "player/song_length.h"
 
 namespace tolka {
 
+constexpr uint64_t FRAMES_PER_SECOND = 48000;
+
 struct LoadedSong {
     std::unique_ptr<PlayerState> state;  // null when the song was not loaded
-    std::string error;                   // why not: a system or loader reason
+    std::string error;                   // why not: the file layer's or the loader's reason
 };
 
-// Reads the whole file and loads it through the player's memory source. The
-// state plays once unless `loop`, and records the end of the song in
-// song_ended, since no output stream is there to stop. The profile is
-// chosen at the load, as a song start chooses it.
-LoadedSong load_song_file(const std::string& path, bool loop, uint32_t master_volume,
-                          PlaybackProfile profile);
+// Opens the song through the player's own file source and read cache, as
+// the viewer does, so that what it refuses (a folder, a FIFO, a device, a
+// damaged song) it refuses alike. The end of a no-loop song is recorded in
+// song_ended, since no output stream is there to stop.
+LoadedSong load_song_file(const std::string& path, uint32_t master_volume, PlaybackProfile profile);
+
+enum class StopReason : uint8_t { song_end, loop_point, loops_done, time_limit, no_end_found };
+
+struct RenderPlan {
+    SongLength once;  // the played-once scan
+    uint64_t frames = 0;
+    bool no_loop = true;
+    StopReason reason = StopReason::song_end;
+};
+
+// How long to render: played once by default (to the end or to the first
+// jump back), N passes through the loop point with --loops, capped by
+// --seconds, and 3600 s for a song with no end found.
+RenderPlan plan_render(PlayerState& state, const RenderOptions& options);
+
+struct RenderResult {
+    uint64_t frames = 0;
+    bool write_failed = false;
+    bool interrupted = false;
+};
+
+// Renders plan.frames frames (fewer if a signal arrives), calling
+// `progress` with the frames written after every block.
+RenderResult render_song(PlayerState& state, const RenderPlan& plan, AudioOutput& output,
+                         const std::function<void(uint64_t)>& progress);
+
+const char* stop_reason_text(StopReason reason);
+// "165.438 s, ends" / "... loops back to order 3, row 0 (at 45.120 s)" /
+// "no end found within 2 hours".
+std::string played_once_text(const SongLength& length);
 
 }  // namespace tolka

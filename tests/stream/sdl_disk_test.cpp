@@ -40,30 +40,31 @@ TEST(SdlDiskAudio, DeviceWritesTheRenderedBlocks) {
     // margin on a busy machine; what is written doesn't depend on the pace.
     ASSERT_EQ(setenv("SDL_DISKAUDIODELAY", "42", 1), 0);
 
-    // 48 rows of 1920 frames; the song ends as its last row begins, 88
-    // blocks in (about 1.9 s). The last 16 rendered blocks are never heard:
-    // the device stops when the song ends.
-    const std::vector<uint8_t> song = tone_song_bytes({.rows = 48, .speed = 2});
+    // 48 rows of 1920 frames, about 1.9 s, played to the end: the device
+    // plays the song's last block before it is reset.
+    const std::vector<uint8_t> song = tone_song_bytes({.rows = 48, .speed = 2, .bpm = 131});
     ASSERT_NE(player_start(song.data(), song.size(), SOURCE_MEMORY | PLAY_NO_LOOP), 0u)
         << "SDL's disk audio driver could not be opened";
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (player_get_elapsed_ms() != 0 && std::chrono::steady_clock::now() < give_up) {
+    while (player_is_playing() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_EQ(player_get_elapsed_ms(), 0u) << "the song did not end by itself";
+    EXPECT_FALSE(player_is_playing()) << "the song did not end by itself";
     player_stop();
 
     const std::vector<uint8_t> written = read_file(path);
     std::remove(path.c_str());
-    const std::vector<uint8_t> reference = reference_blocks(song, 90);
+    const std::vector<uint8_t> expected = played_once_bytes(song);
     // SDL writes silence while the device is paused, before the loop is
-    // queued and after it is reset; the song itself sounds throughout.
-    auto [first, end] = sounding_span(written, written.size());
-    auto [reference_first, reference_end] = sounding_span(reference, reference.size());
-    ASSERT_GT(end - first, 40u * BLOCK_BYTES) << "too little was played";
-    ASSERT_LE(reference_first + (end - first), reference.size());
-    EXPECT_TRUE(std::equal(written.begin() + first, written.begin() + end,
-                           reference.begin() + reference_first));
+    // queued and after it is reset: line the first sounding frames up.
+    const auto [first, end] = sounding_span(written, written.size());
+    const auto [expected_first, expected_end] = sounding_span(expected, expected.size());
+    ASSERT_GE(first, expected_first);
+    const size_t start = first - expected_first;
+    ASSERT_GE(written.size(), start + expected.size()) << "the end of the song was not played";
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + start))
+        << "what the device played is not the song as rendered";
+    EXPECT_EQ(end, start + expected_end) << "sound after the song's end";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ std::vector<uint8_t> tone_song_bytes(const ToneSong& tone) {
     XmSong song;
     song.title = tone.title;
     song.speed = tone.speed;
+    song.bpm = tone.bpm;
     song.orders = tone.orders;
     uint8_t last = *std::max_element(tone.orders.begin(), tone.orders.end());
     song.patterns.assign(last + 1u, XmPattern{});
@@ -39,6 +40,24 @@ std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t
         render_block(*state);
         const auto* bytes = reinterpret_cast<const uint8_t*>(state->output_ring[index]);
         out.insert(out.end(), bytes, bytes + BLOCK_BYTES);
+    }
+    return out;
+}
+
+std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song) {
+    std::vector<uint8_t> out;
+    auto state = load_xm(song);
+    if (!state) return out;
+    state->master_volume.store(MASTER_VOLUME_UNITY);
+    state->no_loop = 1;
+    state->on_song_end = [](PlayerState& s) { s.song_ended.store(1); };
+    for (int block = 0; block < 100000 && state->song_ended.load() == 0; ++block) {
+        int32_t index = state->write_index;
+        render_block(*state);
+        const size_t frames =
+            state->song_ended.load() != 0 ? state->last_block_frames : BLOCK_FRAMES;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(state->output_ring[index]);
+        out.insert(out.end(), bytes, bytes + 4 * frames);
     }
     return out;
 }

@@ -15,6 +15,7 @@ struct ToneSong {
     uint16_t rows = 64;                 // rows of every pattern
     std::vector<uint8_t> orders = {0};  // patterns 0..max(orders) exist
     uint16_t speed = 6;                 // 6 ticks of 960 frames: 5760 frames a row
+    uint16_t bpm = 125;                 // a tick is 120000 / bpm frames
 };
 
 // One channel playing a looped square wave from order 0, row 0.
@@ -23,6 +24,9 @@ std::vector<uint8_t> tone_song_bytes(const ToneSong& song);
 // The first `blocks` blocks the renderer makes of the song at unity volume,
 // looping, as 16-bit stereo bytes.
 std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks);
+
+// The whole song played once (no loop) at unity volume, to its last frame.
+std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song);
 
 // Bytes of a file; empty when it can't be read.
 std::vector<uint8_t> read_file(const std::string& path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -249,12 +250,45 @@ TEST_F(StreamTest, NoLoopSongEndsByItself) {
     for (int round = 0; round < 2; ++round) {
         ASSERT_NE(start_song(song, PLAY_NO_LOOP), 0u);
         EXPECT_STREQ(player_get_title(), "short");
-        // The song ends when its last row begins, 3 rows of 5760 frames in:
-        // the first block the worker renders.
-        headless_audio_play(30 * BLOCK_BYTES);
+        // The song ends after 4 rows of 5760 frames (23 blocks); the device
+        // then plays out the ring and 4 blocks more before it is released.
+        headless_audio_play(50 * BLOCK_BYTES);
         EXPECT_TRUE(wait_for_idle());
         if (round == 0) player_stop();
     }
+}
+
+// The drained ending: the device plays the whole song, its last block
+// included, before the player goes idle by itself; then only silence.
+TEST_F(StreamTest, NoLoopEndIsHeardToTheSongsLastFrame) {
+    const std::vector<uint8_t> song = tone_song_bytes({.rows = 45, .speed = 2, .bpm = 131});
+    const std::vector<uint8_t> expected = played_once_bytes(song);
+    ASSERT_EQ(expected.size() % BLOCK_BYTES != 0, true) << "the song should end inside a block";
+    ASSERT_NE(start_song(song, PLAY_NO_LOOP), 0u);
+    std::string path = ::testing::TempDir() + "stream_drain_" + std::to_string(getpid()) + ".wav";
+    ASSERT_TRUE(headless_audio_capture_to(path.c_str()));
+    uint32_t blocks = 0;
+    for (; player_is_playing() && blocks < 400; ++blocks) headless_audio_play(BLOCK_BYTES);
+    ASSERT_TRUE(headless_audio_end_capture());
+    std::vector<uint8_t> played = read_file(path);
+    std::remove(path.c_str());
+    EXPECT_FALSE(player_is_playing());
+    EXPECT_TRUE(wait_for_idle());
+    ASSERT_GT(played.size(), WAV_HEADER + expected.size());
+    played.erase(played.begin(), played.begin() + WAV_HEADER);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin()))
+        << "the device did not play the song as rendered";
+    EXPECT_TRUE(all_zero({played.begin() + static_cast<long>(expected.size()), played.end()}));
+}
+
+TEST_F(StreamTest, IsPlayingFollowsStartAndStop) {
+    EXPECT_FALSE(player_is_playing());
+    ASSERT_NE(start_song(tone_song_bytes({})), 0u);
+    EXPECT_TRUE(player_is_playing());
+    player_stop();
+    EXPECT_FALSE(player_is_playing());
+    EXPECT_EQ(start_song(tone_song_bytes({.rows = 1}), PLAY_NO_LOOP), 0u);
+    EXPECT_FALSE(player_is_playing());
 }
 
 }  // namespace
