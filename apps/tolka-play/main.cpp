@@ -118,10 +118,16 @@ std::optional<Next> apply_key(PlayKey key, const SongPlay& song, Controls& contr
     return std::nullopt;
 }
 
+// The song's title, or its file name when the title is blank.
+std::string display_name(const std::string& path, const std::string& title) {
+    if (title.find_first_not_of(' ') != std::string::npos) return title;
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void show_status(const SongPlay& song, const Controls& controls, const HeardClock& clock) {
-    const char* title = player_get_title();
     PlayStatus status;
-    status.title = *title != '\0' ? title : song.path;
+    status.title = display_name(song.path, player_get_title());
     status.song_number = song.number;
     status.song_count = song.count;
     status.elapsed_ms = clock.elapsed_ms();

@@ -79,6 +79,28 @@ done
 "$render" --volume loud "$song" "$work/v.wav" > /dev/null 2>&1
 [ $? -eq 2 ] || fail "a bad volume did not exit with 2"
 "$render" --help | grep -q -- "--seconds" || fail "--help does not explain --seconds"
+"$render" --volume loud "$song" "$work/v.wav" 2> "$work/argument.txt"
+[ "$(wc -l < "$work/argument.txt" | tr -d ' ')" = "1" ] || fail "argument error is not one line"
+grep -q "^tolka-render: --volume needs a level from 0 to 25 (see --help)\$" "$work/argument.txt" ||
+    fail "argument error line: $(cat "$work/argument.txt")"
+
+"$render" /dev/zero "$work/never.wav" 2> "$work/device.txt"
+[ $? -eq 1 ] || fail "/dev/zero as the song did not exit with 1"
+grep -q "^tolka-render: /dev/zero: not a regular file\$" "$work/device.txt" ||
+    fail "/dev/zero line: $(cat "$work/device.txt")"
+
+# Several songs into a folder: one file each, played once to the frame that
+# --info reports; a refused song gets its line and exit code 1.
+frames=$(sed -n 's/^played once frames: //p' "$work/info.txt")
+[ -n "$frames" ] || fail "--info shows no played-once frames"
+rm -rf "$work/batch"
+"$render" -o "$work/batch" -j 2 "$song" "$work/zeros.xm" > "$work/batch.txt" 2> "$work/batch_errors.txt"
+[ $? -eq 1 ] || fail "a batch with a refused song did not exit with 1"
+name=$(basename "$song" .xm)
+[ "$(wc -c < "$work/batch/$name.wav" | tr -d ' ')" = "$((44 + 4 * frames))" ] ||
+    fail "the batch file does not end on the song's last frame"
+[ ! -e "$work/batch/zeros.wav" ] || fail "a refused song left a batch file"
+grep -q "^tolka-render: $work/zeros.xm: " "$work/batch_errors.txt" || fail "no line for the refused song"
 
 [ $failures -eq 0 ] && echo "all tolka-render checks passed"
 exit $failures

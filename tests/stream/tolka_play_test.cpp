@@ -1,12 +1,17 @@
 // tolka-play as a program, without a terminal, on SDL's disk audio driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/stream/stream_songs.h"
@@ -19,7 +24,9 @@ struct PlayerRun {
     std::string output;  // standard output and standard error
 };
 
-PlayerRun run_player(const std::string& arguments) {
+// Runs tolka-play on SDL's disk driver (at about twice real time); what the
+// device played goes to `played` when given.
+PlayerRun run_player(const std::string& arguments, std::vector<uint8_t>* played = nullptr) {
     const std::string base = ::testing::TempDir() + "tolka_play_" + std::to_string(getpid());
     const std::string log = base + ".log";
     const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + base +
@@ -30,9 +37,16 @@ PlayerRun run_player(const std::string& arguments) {
     if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
     const std::vector<uint8_t> bytes = read_file(log);
     run.output.assign(bytes.begin(), bytes.end());
+    if (played != nullptr) *played = read_file(base + ".raw");
     std::remove(log.c_str());
     std::remove((base + ".raw").c_str());
     return run;
+}
+
+size_t first_sounding_byte(const std::vector<uint8_t>& bytes) {
+    size_t at = 0;
+    while (at < bytes.size() && bytes[at] == 0) ++at;
+    return at & ~size_t{3};
 }
 
 std::string write_song(const std::vector<uint8_t>& bytes) {
@@ -51,6 +65,75 @@ TEST(TolkaPlay, NoLoopEndsByItselfWithoutATerminal) {
     std::remove(song.c_str());
     EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("\"ending\""), std::string::npos) << run.output;
+}
+
+// Very short ticks (40 frames at 3000 BPM) leave the player's millisecond
+// counter at 0; the song still plays to its last frame, then tolka-play
+// ends by itself.
+TEST(TolkaPlay, NoLoopPlaysFastSongsToTheirLastFrame) {
+    const ToneSong songs[] = {
+        {.title = "bpm 255", .rows = 26, .speed = 6, .bpm = 255},     // 1.5 s
+        {.title = "bpm 3000", .rows = 60, .speed = 31, .bpm = 3000},  // 1.5 s
+    };
+    for (const ToneSong& tone : songs) {
+        const std::vector<uint8_t> bytes = tone_song_bytes(tone);
+        const std::string song = write_song(bytes);
+        std::vector<uint8_t> played;
+        const PlayerRun run = run_player("--no-loop " + song, &played);
+        std::remove(song.c_str());
+        EXPECT_EQ(run.exit_code, 0) << tone.title << ": " << run.output;
+        const std::vector<uint8_t> expected = played_once_bytes(bytes);
+        const size_t expected_first = first_sounding_byte(expected);
+        const size_t first = first_sounding_byte(played);
+        ASSERT_GE(first, expected_first) << tone.title;
+        const size_t start = first - expected_first;
+        ASSERT_GE(played.size(), start + expected.size())
+            << tone.title << ": ended before the song's end";
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin() + start))
+            << tone.title;
+    }
+}
+
+// A playlist goes on past a song it can't play, after one line naming the
+// file and why; the exit code then says that not everything was played.
+TEST(TolkaPlay, PlaylistSkipsWhatIsNotARegularFile) {
+    const std::string song =
+        write_song(tone_song_bytes({.title = "after", .rows = 24, .speed = 2}));
+    const std::string fifo = song + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const PlayerRun run = run_player("--no-loop " + ::testing::TempDir() + " " + fifo + " " + song);
+    std::remove(song.c_str());
+    std::remove(fifo.c_str());
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find(fifo + ": not a regular file"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": not a regular file"), run.output.rfind(": not a regular file"))
+        << "the folder was not refused: " << run.output;
+    EXPECT_NE(run.output.find("\"after\""), std::string::npos) << run.output;
+}
+
+// A looping song plays until a signal ends tolka-play with 128 + its number.
+TEST(TolkaPlay, SignalsEndItWithTheShellsExitCodes) {
+    const std::string song = write_song(tone_song_bytes({}));
+    const std::string sink = ::testing::TempDir() + "tolka_play_signal_" + std::to_string(getpid());
+    for (const auto& [signal_number, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("SDL_AUDIODRIVER", "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);
+            freopen("/dev/null", "w", stdout);
+            execl(TOLKA_PLAY_PATH, TOLKA_PLAY_PATH, song.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        kill(child, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << signal_number;
+        EXPECT_EQ(WEXITSTATUS(status), code) << "signal " << signal_number;
+    }
+    std::remove(sink.c_str());
+    std::remove(song.c_str());
 }
 
 TEST(TolkaPlay, RefusedSongsGiveOneLineAndExitCode1) {
