@@ -16,8 +16,8 @@ namespace {
 
 TEST(StreamStress, MixedOperationsWhileTheWorkerRenders) {
     const std::vector<uint8_t> looping = tone_song_bytes({.title = "looping", .orders = {0, 1}});
-    // Ends as its tenth row begins, 9 rows of 1920 frames in: in the first
-    // block the worker renders.
+    // Ends after 10 rows of 1920 frames, in the third block the worker
+    // renders; the device then plays out the ring and 4 blocks more.
     const std::vector<uint8_t> short_song =
         tone_song_bytes({.title = "short", .rows = 10, .speed = 2});
     const std::vector<uint8_t> too_short = tone_song_bytes({.title = "too short", .rows = 1});
@@ -67,7 +67,9 @@ TEST(StreamStress, MixedOperationsWhileTheWorkerRenders) {
                 EXPECT_LE(std::strlen(player_get_title()), 20u);
                 break;
             default:
-                headless_audio_play(static_cast<uint32_t>(random() % (3 * BLOCK_BYTES)));
+                // Long enough, now and then, for the short song to play out.
+                headless_audio_play(static_cast<uint32_t>(
+                    random() % ((short_song_playing ? 24 : 3) * BLOCK_BYTES)));
                 if (short_song_playing && !headless_audio_is_open()) {
                     ++ended_by_themselves;
                     short_song_playing = false;
