@@ -12,7 +12,7 @@ namespace tolka {
 std::vector<size_t> playlist_order(size_t count, bool shuffle);
 
 struct SongFacts {
-    std::string error;         // non-empty: the song can't be played, and why
+    std::string error;         // non-empty: the line that says why the song can't be played
     uint16_t song_length = 0;  // orders
     uint64_t length_ms = 0;    // played once; 0 when no end was found
     bool loops = false;        // it jumps back rather than running off its end

@@ -105,7 +105,8 @@ TEST(TolkaPlay, PlaylistSkipsWhatIsNotARegularFile) {
     std::remove(song.c_str());
     std::remove(fifo.c_str());
     EXPECT_EQ(run.exit_code, 1) << run.output;
-    EXPECT_NE(run.output.find(fifo + ": not a regular file"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cannot open " + fifo + ": not a regular file"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find(": not a regular file"), run.output.rfind(": not a regular file"))
         << "the folder was not refused: " << run.output;
     EXPECT_NE(run.output.find("\"after\""), std::string::npos) << run.output;
