@@ -3,7 +3,8 @@
 // scan must leave the loaded state as it found it and report figures that
 // agree with each other.
 //
-// Input: the song's bytes, then one control byte at the end (bit 0: no-loop).
+// Input: the song's bytes, then one control byte at the end (bit 0: no-loop,
+// bit 1: the tracker profile).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -17,11 +18,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tolka;
     FuzzedDataProvider input(data, size);
-    const bool no_loop = (input.ConsumeIntegral<uint8_t>() & 1) != 0;
+    const uint8_t mode = input.ConsumeIntegral<uint8_t>();
+    const bool no_loop = (mode & 1) != 0;
+    const uint32_t profile = (mode & 2) != 0 ? PLAY_PROFILE_TRACKER : 0;
     const std::vector<uint8_t> song = input.ConsumeRemainingBytes<uint8_t>();
 
     std::unique_ptr<PlayerState> state = make_player_state();
-    if (open_song(*state, song.data(), song.size(), SOURCE_MEMORY) != LoadError::none) return 0;
+    if (open_song(*state, song.data(), song.size(), SOURCE_MEMORY | profile) != LoadError::none)
+        return 0;
     SongLengthLimits limits;
     limits.max_frames = uint64_t{10} * 60 * 48000;
     limits.max_rows = uint64_t{1} << 14;

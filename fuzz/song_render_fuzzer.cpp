@@ -3,8 +3,9 @@
 // order jump, or nothing.
 //
 // Input: the song's bytes followed by a trailer of up to 65 control bytes,
-// read from the end: the first picks looping or no-loop playback, each
-// further byte the call before one block.
+// read from the end: the first picks looping or no-loop playback (bit 0) and
+// the described or tracker profile (bit 1), each further byte the call
+// before one block.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -62,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<PlayerState> state = make_player_state();
     state->no_loop = mode & 1;
     state->master_volume.store(MASTER_VOLUME_UNITY);
-    if (open_song(*state, song.data(), song.size(), SOURCE_MEMORY) != LoadError::none) return 0;
+    const uint32_t profile = (mode & 2) != 0 ? PLAY_PROFILE_TRACKER : 0;
+    if (open_song(*state, song.data(), song.size(), SOURCE_MEMORY | profile) != LoadError::none)
+        return 0;
     state->on_song_end = mark_ended;
     for (uint8_t call : calls) {
         apply_call(*state, call);

@@ -1,72 +1,34 @@
 #include "apps/tolka-play/options.h"
 
-#include <string_view>
+#include "apps/common/option_table.h"
 
 namespace tolka {
 
 namespace {
 
-// One row per option: its names and what it sets. Options that take a
-// value get it as `value` (none does yet).
-struct OptionRow {
-    const char* name;
-    const char* short_name;
-    bool takes_value;
-    const char* problem;  // the error when the value is wrong
-    bool (*apply)(ParsedPlayOptions&, const char* value);
-};
-
-const OptionRow OPTION_TABLE[] = {
+const OptionRow<ParsedPlayOptions> OPTION_TABLE[] = {
     // --no-loop: each song ends at its end (or loop point), then the next.
-    {"--no-loop", nullptr, false, "",
+    {"--no-loop", nullptr, nullptr, "",
      [](ParsedPlayOptions& p, const char*) { return p.options.no_loop = true; }},
     // --shuffle: the playlist in a random order.
-    {"--shuffle", nullptr, false, "",
+    {"--shuffle", nullptr, nullptr, "",
      [](ParsedPlayOptions& p, const char*) { return p.options.shuffle = true; }},
     // --profile P: the playback profile, described or tracker.
-    {"--profile", nullptr, true, "--profile needs described or tracker",
+    {"--profile", nullptr, "P", "--profile needs described or tracker",
      [](ParsedPlayOptions& p, const char* v) { return profile_from_name(v, p.options.profile); }},
     // --help: the usage text.
-    {"--help", "-h", false, "", [](ParsedPlayOptions& p, const char*) { return p.help = true; }},
+    {"--help", "-h", nullptr, "", [](ParsedPlayOptions& p, const char*) { return p.help = true; }},
 };
-
-const OptionRow* find_option(std::string_view arg) {
-    for (const OptionRow& row : OPTION_TABLE) {
-        if (arg == row.name || (row.short_name != nullptr && arg == row.short_name)) return &row;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
 ParsedPlayOptions parse_play_options(int argc, char** argv) {
     ParsedPlayOptions parsed;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-') {
-            parsed.options.songs.emplace_back(arg);
-            continue;
-        }
-        const OptionRow* row = find_option(arg);
-        if (row == nullptr) {
-            parsed.error = "unknown option " + std::string(arg);
-            return parsed;
-        }
-        const char* value = nullptr;
-        if (row->takes_value) {
-            if (i + 1 >= argc) {
-                parsed.error = row->problem;
-                return parsed;
-            }
-            value = argv[++i];
-        }
-        if (!row->apply(parsed, value)) {
-            parsed.error = row->problem;
-            return parsed;
-        }
-        if (parsed.help) return parsed;
+    parsed.error = read_options<ParsedPlayOptions>(argc, argv, OPTION_TABLE, parsed,
+                                                   parsed.options.songs, parsed.help);
+    if (parsed.error.empty() && !parsed.help && parsed.options.songs.empty()) {
+        parsed.error = "no song given";
     }
-    if (parsed.options.songs.empty()) parsed.error = "no song given";
     return parsed;
 }
 

@@ -8,6 +8,8 @@
 #include <set>
 #include <string_view>
 
+#include "apps/common/option_table.h"
+
 namespace tolka {
 
 namespace {
@@ -58,17 +60,7 @@ struct ParseState {
     std::optional<OutputKind> format;  // --format, for -o DIR
 };
 
-// One row per option: its names, the value it takes (null for none) and
-// what it sets; false when the value is wrong, and `problem` says why.
-struct OptionRow {
-    const char* name;
-    const char* short_name;
-    const char* value_name;
-    const char* problem;
-    bool (*apply)(ParseState&, const char* value);
-};
-
-const OptionRow OPTION_TABLE[] = {
+const OptionRow<ParseState> OPTION_TABLE[] = {
     // --seconds S: the longest rendering, in seconds.
     {"--seconds", nullptr, "S", "--seconds needs a positive number of seconds",
      [](ParseState& s, const char* v) {
@@ -138,13 +130,6 @@ const OptionRow OPTION_TABLE[] = {
      }},
 };
 
-const OptionRow* find_option(std::string_view arg) {
-    for (const OptionRow& row : OPTION_TABLE) {
-        if (arg == row.name || (row.short_name != nullptr && arg == row.short_name)) return &row;
-    }
-    return nullptr;
-}
-
 std::string check_single_output(RenderOptions& options, bool raw) {
     if (raw) {
         options.output_kind = OutputKind::raw;
@@ -205,32 +190,11 @@ ParsedOptions parse_options(int argc, char** argv) {
     ParsedOptions parsed;
     ParseState state{parsed, false, std::nullopt};
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-') {
-            positional.emplace_back(arg);
-            continue;
-        }
-        const OptionRow* row = find_option(arg);
-        if (row == nullptr) {
-            parsed.error = "unknown option " + std::string(arg);
-            return parsed;
-        }
-        const char* value = nullptr;
-        if (row->value_name != nullptr) {
-            if (i + 1 >= argc) {
-                parsed.error = row->problem;
-                return parsed;
-            }
-            value = argv[++i];
-        }
-        if (!row->apply(state, value)) {
-            parsed.error = row->problem;
-            return parsed;
-        }
-        if (parsed.help) return parsed;
+    parsed.error =
+        read_options<ParseState>(argc, argv, OPTION_TABLE, state, positional, parsed.help);
+    if (parsed.error.empty() && !parsed.help) {
+        parsed.error = check_arguments(state, std::move(positional));
     }
-    parsed.error = check_arguments(state, std::move(positional));
     return parsed;
 }
 
