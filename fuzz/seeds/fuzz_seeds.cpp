@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_instruments.h"
 #include "tests/support/xm_writer.h"
 
 namespace {
@@ -18,23 +19,6 @@ XmPattern pattern_of(uint16_t rows) {
     XmPattern pattern;
     pattern.rows = rows;
     return pattern;
-}
-
-XmInstrument enveloped_saw() {
-    std::vector<int16_t> saw(64);
-    for (int i = 0; i < 64; ++i) saw[i] = static_cast<int16_t>(i * 4 - 128);
-    XmInstrument instrument;
-    instrument.samples.push_back(XmSample::looped(XmSample::pcm8(saw), LOOP_FORWARD, 0, 64));
-    instrument.volume_envelope = {{{0, 64}, {10, 40}, {20, 50}, {40, 20}},       {}, 2, 1, 2,
-                                  ENVELOPE_ON | ENVELOPE_SUSTAIN | ENVELOPE_LOOP};
-    instrument.panning_envelope = {{{0, 32}, {16, 0}, {32, 64}}, {}, 0, 0, 2,
-                                   ENVELOPE_ON | ENVELOPE_LOOP};
-    instrument.fadeout = 512;
-    instrument.vibrato_type = 1;
-    instrument.vibrato_sweep = 8;
-    instrument.vibrato_depth = 4;
-    instrument.vibrato_rate = 20;
-    return instrument;
 }
 
 XmInstrument pingpong_sine() {
@@ -83,7 +67,7 @@ XmSong full_song(bool linear) {
     song.title = linear ? "seed linear" : "seed amiga";
     song.channels = 4;
     song.flags = linear ? LINEAR_PERIODS : 0;
-    song.instruments = {enveloped_saw(), pingpong_sine(), packed_noise()};
+    song.instruments = {enveloped_saw_instrument(), pingpong_sine(), packed_noise()};
     song.patterns = {effects_pattern(0), effects_pattern(20), pattern_of(16)};
     song.patterns[2].set(15, 3, {0, 0, 0, 13, 0x10});  // break into the next pattern
     song.patterns[1].set(63, 3, {0, 0, 0, 11, 0});     // jump back to the start

@@ -10,6 +10,7 @@
 
 #include "player/master_volume.h"
 #include "player/renderer.h"
+#include "tests/support/test_instruments.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {
@@ -23,24 +24,7 @@ constexpr uint8_t C3 = 37, C4 = 49, E4 = 53, G4 = 56, C5 = 61, C2 = 25, G3 = 44;
 constexpr uint8_t FX_A = 10, FX_B = 11, FX_C = 12, FX_D = 13, FX_E = 14, FX_F = 15, FX_G = 16,
                   FX_H = 17, FX_K = 20, FX_L = 21, FX_P = 25, FX_R = 27, FX_T = 29, FX_X = 33;
 
-// Instrument 1: a looped saw with volume and panning envelopes (sustain and
-// loops), fade-out and auto-vibrato.
-XmInstrument saw_instrument() {
-    std::vector<int16_t> saw(64);
-    for (int i = 0; i < 64; ++i) saw[i] = static_cast<int16_t>(i * 4 - 128);
-    XmInstrument instrument;
-    instrument.samples.push_back(XmSample::looped(XmSample::pcm8(saw), LOOP_FORWARD, 0, 64));
-    instrument.volume_envelope = {{{0, 64}, {10, 40}, {20, 50}, {40, 20}},       {}, 2, 1, 2,
-                                  ENVELOPE_ON | ENVELOPE_SUSTAIN | ENVELOPE_LOOP};
-    instrument.panning_envelope = {{{0, 32}, {16, 0}, {32, 64}}, {}, 0, 0, 2,
-                                   ENVELOPE_ON | ENVELOPE_LOOP};
-    instrument.fadeout = 512;
-    instrument.vibrato_type = 1;
-    instrument.vibrato_sweep = 8;
-    instrument.vibrato_depth = 4;
-    instrument.vibrato_rate = 20;
-    return instrument;
-}
+// Instrument 1 is enveloped_saw_instrument() (tests/support).
 
 // Instrument 2: a 16-bit sine with a ping-pong loop and a decaying envelope.
 XmInstrument sine_instrument() {
@@ -81,7 +65,7 @@ XmSong base_song(uint16_t flags, uint16_t channels) {
     XmSong song;
     song.flags = flags;
     song.channels = channels;
-    song.instruments = {saw_instrument(), sine_instrument(), burst_instrument()};
+    song.instruments = {enveloped_saw_instrument(), sine_instrument(), burst_instrument()};
     return song;
 }
 
