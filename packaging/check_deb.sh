@@ -7,6 +7,8 @@
 set -uo pipefail
 deb="$(realpath "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=../tests/support/x_window.sh
+. "$here/../tests/support/x_window.sh"
 expected="$here/../docs/pack-shots/first-screen.png"
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -50,36 +52,13 @@ differing="$(compare -metric AE "$work/out.png" "$expected" /dev/null 2>&1)"
 [ "$differing" = "0" ] || fail "the first screen differs from docs/pack-shots/first-screen.png: $differing"
 
 # tolka from /tmp, where there is no pack, shows the installed one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 (cd /tmp && SDL_AUDIODRIVER=dummy exec /usr/bin/tolka) 2>"$work/tolka.err" &
 tolka_pid=$!
-window=""
-for _ in $(seq 1 300); do
-    window="$(xdotool search --onlyvisible --name "quarrelwood" 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$tolka_pid" 2>/dev/null || fail "tolka ended: $(cat "$work/tolka.err")"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no tolka window appeared"
+wait_for_window quarrelwood "$tolka_pid"
 # The art area shows the information file as tolka-snap draws it (the side
 # panel moves, so only the art is compared).
-convert "$work/out.png" -crop 650x567+0+0 +repage "$work/snap-art.png"
-differing="no screenshot"
-for _ in $(seq 1 60); do
-    if import -window "$window" "$work/window.png" 2>/dev/null; then
-        convert "$work/window.png" -crop 650x567+0+0 +repage "$work/window-art.png"
-        differing="$(compare -metric AE "$work/window-art.png" "$work/snap-art.png" /dev/null 2>&1)"
-        [ "$differing" = "0" ] && break
-    fi
-    sleep 0.5
-done
+compare_art_with_snap "$work/out.png"
 [ "$differing" = "0" ] || fail "tolka started in /tmp does not show the installed pack: $differing"
 kill "$tolka_pid" 2>/dev/null
 wait "$tolka_pid" 2>/dev/null

@@ -4,6 +4,8 @@
 # and without a sound device one line that says so.
 # usage: window_xvfb_test.sh TOLKA TOLKA_SNAP ICON.png
 set -uo pipefail
+# shellcheck source=../support/x_window.sh
+. "$(dirname "$0")/../support/x_window.sh"
 tolka="$(realpath "$1")"
 snap="$(realpath "$2")"
 icon="$(realpath "$3")"
@@ -36,15 +38,7 @@ mkdir -p "$work/pack/ascii" "$work/pack/music"
     done
 } >"$work/pack/ascii/tk-info.asc"
 
-# A free display number, picked by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 # No sound device: an ALSA device that doesn't exist (ALSA itself would
 # print several lines about it).
 export SDL_AUDIODRIVER=alsa AUDIODEV=tolka-no-such-device
@@ -59,15 +53,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && exec "$tolka" pack) 2>"$work/tolka.err" &
 tolka_pid=$!
 
-# Generous limits: the test may run on a busy machine with a sanitizer build.
-window=""
-for _ in $(seq 1 300); do
-    window="$(xdotool search --onlyvisible --name "quarrelwood" 2>/dev/null | head -n 1)"
-    [ -n "$window" ] && break
-    kill -0 "$tolka_pid" 2>/dev/null || fail "tolka ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window named '$caption' appeared"
+wait_for_window quarrelwood "$tolka_pid"
 
 name="$(xdotool getwindowname "$window")"
 [ "$name" = "$caption" ] || fail "caption is '$name'"
@@ -88,16 +74,7 @@ window_icon="$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0+' _NET_WM_
 # The art part of the window must match the headless backend's picture of
 # the same pack; screenshots are taken until the first paint has arrived.
 "$snap" --root "$work/pack" --ms 1000 --png "$work/snap.png" || fail "tolka-snap failed"
-convert "$work/snap.png" -crop 650x567+0+0 +repage "$work/snap-art.png"
-differing="no screenshot"
-for _ in $(seq 1 60); do
-    if import -window "$window" "$work/window.png" 2>/dev/null; then
-        convert "$work/window.png" -crop 650x567+0+0 +repage "$work/window-art.png"
-        differing="$(compare -metric AE "$work/window-art.png" "$work/snap-art.png" /dev/null 2>&1)"
-        [ "$differing" = "0" ] && break
-    fi
-    sleep 0.5
-done
+compare_art_with_snap "$work/snap.png"
 [ "$differing" = "0" ] || fail "the art differs from the headless picture: $differing"
 ink="$(convert "$work/window-art.png" -crop 650x8+0+100 +repage -format '%[fx:maxima.intensity]' info:)"
 [ "$ink" != "0" ] || fail "no art on row 100 of the window"
