@@ -3,8 +3,9 @@
 heroes songs (CPU time and peak memory of whole processes), the running
 viewer's CPU use, and the start-up times.
 
-Each song is rendered by all three players for the same length, the length
-xmp plays it once, to a 48 kHz 16-bit stereo WAV. CPU time is user + system
+Each song is rendered by each player as that player plays it once (to its
+end, or to where it would jump back), to a 48 kHz 16-bit stereo WAV; the
+lengths are printed beside the times, so that it shows when they differ. CPU time is user + system
 time of the process; runs alternate between the players and the median is
 reported, because the machine may be shared.
 
@@ -78,14 +79,13 @@ def wav_seconds(path):
         return w.getnframes() / w.getframerate()
 
 
-def players(render, song, seconds, out):
+def players(render, song, out):
+    """Each player's command that renders the song once to `out`."""
     return {
-        "tolka": [render, "--seconds", f"{seconds:.3f}", song, out],
-        "xmp": ["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-d", "wav", "-t",
-                str(int(seconds + 1)), "-o", out, song],
+        "tolka": [render, song, out],
+        "xmp": ["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-d", "wav", "-o", out, song],
         "openmpt123": ["openmpt123", "--batch", "--quiet", "--no-float", "--samplerate",
-                       str(RATE), "--end-time", f"{seconds:.3f}", "--force", "--output", out,
-                       song],
+                       str(RATE), "--force", "--output", out, song],
     }
 
 
@@ -95,12 +95,10 @@ def compare_songs(build_dir, songs, runs):
     with tempfile.TemporaryDirectory() as scratch:
         out = os.path.join(scratch, "out.wav")
         for song in songs:
-            measure(["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-d", "wav", "-o", out,
-                     song])
-            seconds = wav_seconds(out)
-            commands = players(render, song, seconds, out)
+            commands = players(render, song, out)
             cpu = {name: [] for name in commands}
             memory = {name: [] for name in commands}
+            seconds = {}
             for run in range(runs):
                 # Alternate the order so that a change of load hits all three alike.
                 names = list(commands)
@@ -110,6 +108,7 @@ def compare_songs(build_dir, songs, runs):
                     seconds_cpu, megabytes = measure(commands[name])
                     cpu[name].append(seconds_cpu)
                     memory[name].append(megabytes)
+                    seconds[name] = wav_seconds(out)
             rows.append((os.path.basename(song), seconds,
                          {n: statistics.median(v) for n, v in cpu.items()},
                          {n: max(v) for n, v in memory.items()}))
@@ -117,7 +116,7 @@ def compare_songs(build_dir, songs, runs):
 
 
 def print_table(rows):
-    print(f"{'song':<14} {'length s':>8} {'tolka s':>8} {'xmp s':>7} {'ompt s':>7} "
+    print(f"{'song':<14} {'tolka len':>9} {'xmp len':>7} {'ompt len':>8} {'tolka s':>8} {'xmp s':>7} {'ompt s':>7} "
           f"{'t/xmp':>6} {'t/ompt':>6} {'tolka MB':>8} {'xmp MB':>7} {'ompt MB':>7}")
     to_xmp, to_ompt = [], []
     for name, seconds, cpu, memory in rows:
@@ -125,7 +124,8 @@ def print_table(rows):
         r_ompt = cpu["tolka"] / cpu["openmpt123"]
         to_xmp.append(r_xmp)
         to_ompt.append(r_ompt)
-        print(f"{name:<14} {seconds:>8.1f} {cpu['tolka']:>8.3f} {cpu['xmp']:>7.3f} "
+        print(f"{name:<14} {seconds['tolka']:>9.1f} {seconds['xmp']:>7.1f} "
+              f"{seconds['openmpt123']:>8.1f} {cpu['tolka']:>8.3f} {cpu['xmp']:>7.3f} "
               f"{cpu['openmpt123']:>7.3f} {r_xmp:>6.2f} {r_ompt:>6.2f} "
               f"{memory['tolka']:>8.1f} {memory['xmp']:>7.1f} {memory['openmpt123']:>7.1f}")
     print(f"median ratio: tolka/xmp {statistics.median(to_xmp):.2f} "

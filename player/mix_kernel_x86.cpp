@@ -49,6 +49,20 @@ void advance_run(MixRun& run, uint32_t frames) {
     run.gain_right = static_cast<int32_t>(run.gain_right + int64_t{run.inc_right} * frames);
 }
 
+// The set-up every vector form shares: whole groups of `group_frames` frames
+// go to `mix_groups`, which leaves `run` as it found it; the run is then moved
+// past them and the frames left over go to the scalar form. Gains that leave
+// 16 bits anywhere in the segment send all of it to the scalar form.
+template <uint32_t group_frames>
+void mix_in_groups(int32_t* mix, MixRun& run, uint32_t frames,
+                   void (*mix_groups)(int32_t* mix, const MixRun& run, uint32_t groups)) {
+    if (!gains_fit_16_bits(run, frames)) return mix_frames_scalar(mix, run, frames);
+    const uint32_t groups = frames / group_frames;
+    mix_groups(mix, run, groups);
+    advance_run(run, group_frames * groups);
+    mix_frames_scalar(mix + 2 * group_frames * groups, run, frames % group_frames);
+}
+
 // Multipliers for _mm_madd_epi16 on a lane holding the pair (s0, s1):
 // (64, 0) gives 64 * s0 and (-1, 1) gives s1 - s0.
 constexpr int32_t TIMES_64_S0 = 64;
@@ -95,9 +109,7 @@ inline void add_to_mix_sse2(int32_t* mix, __m128i amounts) {
     _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), amounts));
 }
 
-void mix_frames_sse2(int32_t* mix, MixRun& run, uint32_t frames) {
-    if (!gains_fit_16_bits(run, frames)) return mix_frames_scalar(mix, run, frames);
-    const uint32_t groups = frames / 4;
+void mix_groups_sse2(int32_t* mix, const MixRun& run, uint32_t groups) {
     const uint64_t delta = run.delta;
     const auto frac = static_cast<uint32_t>(run.position);
     const auto frac_step = static_cast<uint32_t>(delta);
@@ -128,8 +140,10 @@ void mix_frames_sse2(int32_t* mix, MixRun& run, uint32_t frames) {
         gains_23 = _mm_add_epi32(gains_23, gains_advance);
         mix += 8;
     }
-    advance_run(run, 4 * groups);
-    mix_frames_scalar(mix, run, frames % 4);
+}
+
+void mix_frames_sse2(int32_t* mix, MixRun& run, uint32_t frames) {
+    mix_in_groups<4>(mix, run, frames, mix_groups_sse2);
 }
 
 // ---- AVX2: eight frames per step ----
@@ -170,9 +184,7 @@ TOLKA_AVX2 inline __m256i in_lane_order(uint32_t first, uint32_t step) {
     return _mm256_setr_epi32(at(0), at(1), at(4), at(5), at(2), at(3), at(6), at(7));
 }
 
-TOLKA_AVX2 void mix_frames_avx2(int32_t* mix, MixRun& run, uint32_t frames) {
-    if (!gains_fit_16_bits(run, frames)) return mix_frames_scalar(mix, run, frames);
-    const uint32_t groups = frames / 8;
+TOLKA_AVX2 void mix_groups_avx2(int32_t* mix, const MixRun& run, uint32_t groups) {
     const uint64_t delta = run.delta;
     __m256i fracs =
         in_lane_order(static_cast<uint32_t>(run.position), static_cast<uint32_t>(delta));
@@ -204,8 +216,10 @@ TOLKA_AVX2 void mix_frames_avx2(int32_t* mix, MixRun& run, uint32_t frames) {
         gains_4567 = _mm256_add_epi32(gains_4567, gains_advance);
         mix += 16;
     }
-    advance_run(run, 8 * groups);
-    mix_frames_scalar(mix, run, frames % 8);
+}
+
+void mix_frames_avx2(int32_t* mix, MixRun& run, uint32_t frames) {
+    mix_in_groups<8>(mix, run, frames, mix_groups_avx2);
 }
 
 // On 64-bit Windows the stack is only 16-byte aligned and GCC does not

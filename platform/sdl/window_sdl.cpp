@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -140,7 +141,9 @@ void show_everything(Window& w) {
 
 // For start-up measurements: with TOLKA_REPORT_FIRST_FRAME set, one line on
 // standard error once the first frame is shown, with the wall clock at that
-// moment (microseconds since 1970) and the CPU time the process has used.
+// moment (microseconds since 1970) and the CPU time the process has used;
+// set to "exit", the process then ends at once, so that a profiler or a
+// timer of whole processes sees the start-up alone.
 void report_first_frame() {
     if (SDL_getenv("TOLKA_REPORT_FIRST_FRAME") == nullptr) return;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -150,6 +153,7 @@ void report_first_frame() {
         static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()),
         cpu);
     std::fflush(stderr);
+    if (std::strcmp(SDL_getenv("TOLKA_REPORT_FIRST_FRAME"), "exit") == 0) std::_Exit(0);
 }
 
 void handle_event(Window& w, const SDL_Event& event) {
