@@ -1,4 +1,4 @@
-#include <new>
+#include <cstdlib>
 
 #include "platform/window.h"
 
@@ -9,7 +9,8 @@ bool surface_create(Surface& surface, WindowHandle, int32_t width, int32_t heigh
     if (width <= 0 || height <= 0) return false;
     const int64_t count = int64_t{width} * int64_t{height};
     if (count > SURFACE_MAX_PIXELS) return false;
-    std::unique_ptr<uint32_t[]> storage(new (std::nothrow) uint32_t[static_cast<size_t>(count)]());
+    std::unique_ptr<uint32_t[], FreePixels> storage(
+        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(count), sizeof(uint32_t))));
     if (!storage) return false;
     surface.width = width;
     surface.height = height;

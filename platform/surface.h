@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace tolka {
@@ -15,13 +16,19 @@ struct Rect {
     int32_t bottom;
 };
 
+// Pixels come from calloc: large blocks arrive as fresh zero pages from the
+// system, so a canvas costs memory (and time) only where it is drawn or read.
+struct FreePixels {
+    void operator()(uint32_t* pixels) const { std::free(pixels); }
+};
+
 struct Surface {
     int32_t width;
     int32_t height;
     int32_t pixel_count;
     Rect update_rect;
     uint32_t* pixels;
-    std::unique_ptr<uint32_t[]> storage;  // owns pixels
+    std::unique_ptr<uint32_t[], FreePixels> storage;  // owns pixels
 };
 
 }  // namespace tolka

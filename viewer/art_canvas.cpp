@@ -82,6 +82,7 @@ bool layout_art_canvas(ViewerState& state, WindowHandle window, const char* text
         }
         return false;
     }
+    state.art_canvas_blank = true;
     state.text = text;
     state.line_count = static_cast<int32_t>(line_feeds);
     return true;
@@ -124,6 +125,7 @@ void render_art_text(const char* text, int32_t canvas_width, uint32_t* palette,
 }
 
 void render_art_text(ViewerState& state) {
+    state.art_canvas_blank = false;
     render_art_text(state.text, state.art_canvas.width, state.palette, state.glyph_sheet,
                     state.glyph_width, state.glyph_height, state.sheet_stride,
                     state.art_canvas.pixels, state.art_canvas.pixel_count);

@@ -51,7 +51,7 @@ void initialise(ViewerState& state, WindowHandle window) {
 void redraw_art(ViewerState& state, WindowHandle window) {
     Surface& canvas = state.art_canvas;
     if (canvas.pixels != nullptr) {
-        std::fill_n(canvas.pixels, canvas.pixel_count, 0u);
+        if (!state.art_canvas_blank) std::fill_n(canvas.pixels, canvas.pixel_count, 0u);
         render_art_text(state);
     }
     repaint_client(window, canvas, REDRAW_TOP_BAND);

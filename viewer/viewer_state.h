@@ -58,6 +58,10 @@ struct ViewerState {
     int32_t glyph_height;
     char title_line[TITLE_LINE_CHARS];
     Surface art_canvas;
+    // The art canvas holds only zero pixels (just made or cleared, nothing
+    // drawn since), so the redraw need not clear it first: its untouched
+    // pages then never have to be brought in.
+    bool art_canvas_blank;
     Surface panel_canvas;
     SineScroller title_scroller;
     SineScroller credits_scroller;
