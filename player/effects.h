@@ -2,7 +2,10 @@
 // tables of handlers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "player/player_state.h"
 
@@ -38,12 +41,65 @@ constexpr int TICK_EFFECT_LAST = 0x1D;
 constexpr int EXTENDED_EFFECT_COUNT = 14;  // E1..EE
 constexpr int RETRIG_OP_COUNT = 15;        // R's x = 1..15
 
+// The notes and effects that the row steps look at by name.
+constexpr uint8_t LAST_NOTE = 96;  // notes 1..96; 97 and above key off
+constexpr uint8_t KEY_OFF_NOTE = 97;
+constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
+constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
+constexpr uint8_t EFFECT_TREMOLO = 0x07;
+constexpr uint8_t EFFECT_EXTENDED = 0x0E;
+constexpr uint8_t EFFECT_KEY_OFF = 0x14;
+constexpr uint8_t EFFECT_MULTI_RETRIG = 0x1B;
+constexpr uint8_t EFFECT_TREMOR = 0x1D;
+// The extended effect's x.
+constexpr uint8_t SUB_SET_FINETUNE = 0x5;
+constexpr uint8_t SUB_RETRIGGER = 0x9;
+constexpr uint8_t SUB_NOTE_CUT = 0xC;
+constexpr uint8_t SUB_NOTE_DELAY = 0xD;
+
+inline bool is_note(uint8_t note) {
+    return note >= 1 && note <= LAST_NOTE;
+}
+
 // Tick-0 table indexed by effect - 1 (effects 1..0x21); null entries do nothing.
-extern const RowEffectHandler row_effect_table[ROW_EFFECT_LAST];
+using RowEffectTable = std::array<RowEffectHandler, ROW_EFFECT_LAST>;
 // Later-tick table indexed by effect (effects 0..0x1D); null entries do nothing.
-extern const TickEffectHandler tick_effect_table[TICK_EFFECT_LAST + 1];
+using TickEffectTable = std::array<TickEffectHandler, TICK_EFFECT_LAST + 1>;
 // Tick-0 table of the extended effect E, indexed by x - 1 (x = 1..14).
-extern const RowEffectHandler extended_effect_table[EXTENDED_EFFECT_COUNT];
+using ExtendedEffectTable = std::array<RowEffectHandler, EXTENDED_EFFECT_COUNT>;
+
+extern const RowEffectTable row_effect_table;
+extern const TickEffectTable tick_effect_table;
+extern const ExtendedEffectTable extended_effect_table;
+
+// One row of a table that overrides another: the effect number (or the
+// extended effect's x) and its handler.
+template <typename Handler>
+struct TableRow {
+    size_t number;
+    Handler handler;
+};
+
+// `base`, whose first slot holds effect number `first`, with the given rows
+// put in place of its own.
+template <typename Handler, size_t N>
+std::array<Handler, N> with_rows(const std::array<Handler, N>& base, size_t first,
+                                 std::initializer_list<TableRow<Handler>> rows) {
+    std::array<Handler, N> table = base;
+    for (const TableRow<Handler>& row : rows) table.at(row.number - first) = row.handler;
+    return table;
+}
+
+// Runs the cell's effect on tick 0 or on a later tick through `table`.
+void dispatch_row_effect(const RowEffectTable& table, PlayerState& state, Channel& channel,
+                         const PatternCell& cell, const Instrument& instrument, Sample& sample,
+                         RowContext& context);
+void dispatch_tick_effect(const TickEffectTable& table, PlayerState& state, Channel& channel,
+                          const PatternCell& cell, const Sample& sample,
+                          const Instrument& instrument);
+// Runs the extended effect of `args` (E1..EE) through `table`.
+void dispatch_extended_effect(const ExtendedEffectTable& table, PlayerState& state,
+                              Channel& channel, const RowEffectArgs& args);
 // Multi-retrig volume operations indexed by x - 1 (x = 1..15).
 extern const RetrigVolumeOp retrig_volume_table[RETRIG_OP_COUNT];
 

@@ -8,13 +8,10 @@ namespace tolka {
 namespace {
 
 constexpr uint8_t PANNING_STEP = 16;
-constexpr uint8_t SUB_RETRIGGER = 0x9;
-constexpr uint8_t SUB_NOTE_CUT = 0xC;
-constexpr uint8_t SUB_NOTE_DELAY = 0xD;
 
 }  // namespace
 
-const RowEffectHandler extended_effect_table[EXTENDED_EFFECT_COUNT] = {
+constinit const ExtendedEffectTable extended_effect_table = {
     row_fine_portamento_up,      // E1
     row_fine_portamento_down,    // E2
     nullptr,                     // E3 glissando control: not performed
@@ -32,10 +29,7 @@ const RowEffectHandler extended_effect_table[EXTENDED_EFFECT_COUNT] = {
 };
 
 void row_extended(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
-    // E0 and EF do nothing: only x = 1..14 have table entries.
-    if (args.x < 1 || args.x > EXTENDED_EFFECT_COUNT) return;
-    const RowEffectHandler handler = extended_effect_table[args.x - 1];
-    if (handler != nullptr) handler(state, channel, args);
+    dispatch_extended_effect(extended_effect_table, state, channel, args);
 }
 
 void tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,

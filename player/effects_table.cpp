@@ -1,9 +1,10 @@
-// The two dispatch tables that row and tick processing call by effect number.
+// The two dispatch tables that row and tick processing call by effect number,
+// and the calls through any such table.
 #include "player/effect_handlers.h"
 
 namespace tolka {
 
-const RowEffectHandler row_effect_table[ROW_EFFECT_LAST] = {
+constinit const RowEffectTable row_effect_table = {
     row_portamento,                    // 0x01 portamento up
     row_portamento,                    // 0x02 portamento down
     row_tone_portamento,               // 0x03
@@ -39,7 +40,7 @@ const RowEffectHandler row_effect_table[ROW_EFFECT_LAST] = {
     row_extra_fine_portamento,         // 0x21 X
 };
 
-const TickEffectHandler tick_effect_table[TICK_EFFECT_LAST + 1] = {
+constinit const TickEffectTable tick_effect_table = {
     tick_arpeggio,                      // 0x00
     tick_portamento_up,                 // 0x01
     tick_portamento_down,               // 0x02
@@ -71,5 +72,34 @@ const TickEffectHandler tick_effect_table[TICK_EFFECT_LAST + 1] = {
     nullptr,                            // 0x1C S
     tick_tremor,                        // 0x1D T
 };
+
+void dispatch_row_effect(const RowEffectTable& table, PlayerState& state, Channel& channel,
+                         const PatternCell& cell, const Instrument& instrument, Sample& sample,
+                         RowContext& context) {
+    if (cell.effect < ROW_EFFECT_FIRST || cell.effect > ROW_EFFECT_LAST) return;
+    const RowEffectHandler handler = table[cell.effect - 1];
+    if (handler == nullptr) return;
+    const RowEffectArgs args{
+        cell.param, high_nibble(cell.param), low_nibble(cell.param), instrument, sample, context};
+    handler(state, channel, args);
+}
+
+void dispatch_tick_effect(const TickEffectTable& table, PlayerState& state, Channel& channel,
+                          const PatternCell& cell, const Sample& sample,
+                          const Instrument& instrument) {
+    if (cell.effect > TICK_EFFECT_LAST) return;
+    const TickEffectHandler handler = table[cell.effect];
+    if (handler == nullptr) return;
+    handler(state, channel, high_nibble(cell.param), low_nibble(cell.param), cell, sample,
+            instrument);
+}
+
+void dispatch_extended_effect(const ExtendedEffectTable& table, PlayerState& state,
+                              Channel& channel, const RowEffectArgs& args) {
+    // E0 and EF do nothing: only x = 1..14 have table entries.
+    if (args.x < 1 || args.x > EXTENDED_EFFECT_COUNT) return;
+    const RowEffectHandler handler = table[args.x - 1];
+    if (handler != nullptr) handler(state, channel, args);
+}
 
 }  // namespace tolka

@@ -115,6 +115,15 @@ void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind 
     envelope.value = envelope.fixed >> 16;
 }
 
+void step_enabled_envelopes(Channel& channel, const Instrument& instrument) {
+    if (instrument.volume_type & ENVELOPE_ON) {
+        envelope_step(channel, instrument, EnvelopeKind::volume);
+    }
+    if (instrument.panning_type & ENVELOPE_ON) {
+        envelope_step(channel, instrument, EnvelopeKind::panning);
+    }
+}
+
 void set_envelope_position(Channel& channel, const Instrument& instrument, uint32_t position) {
     if (!(instrument.volume_type & ENVELOPE_ON)) return;
     const int32_t count = std::min<int32_t>(instrument.volume_point_count, MAX_ENVELOPE_POINTS);

@@ -28,6 +28,8 @@ int32_t amiga_period(int32_t n, int32_t finetune);
 uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
 
 void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind kind);
+// One step of each of the instrument's envelopes that is switched on.
+void step_enabled_envelopes(Channel& channel, const Instrument& instrument);
 void set_envelope_position(Channel& channel, const Instrument& instrument, uint32_t position);
 // While the key is released, fades the note by the instrument's fadeout per
 // call (not below 0). Sets no update request; the caller does.

@@ -12,12 +12,6 @@ namespace tolka {
 
 namespace {
 
-constexpr uint8_t EFFECT_TREMOLO = 0x07;
-constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
-constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
-constexpr uint8_t EFFECT_KEY_OFF = 0x14;
-constexpr uint8_t LAST_NOTE = 96;
-
 const Pattern& current_pattern(const PlayerState& state) {
     return state.song.pattern_table[state.song.order_table[state.order]];
 }
@@ -36,22 +30,14 @@ const PatternCell* row_cells(const PlayerState& state, const Pattern& pattern) {
     return pattern.cells + static_cast<size_t>(row) * state.song.channel_count;
 }
 
-bool is_note(uint8_t note) {
-    return note >= 1 && note <= LAST_NOTE;
-}
-
 int32_t saturating_add(int32_t a, int32_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
 void step_envelopes(Channel& channel, const Instrument& instrument) {
-    if (instrument.volume_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::volume);
-    } else if (channel.key_off) {
+    step_enabled_envelopes(channel, instrument);
+    if (!(instrument.volume_type & ENVELOPE_ON) && channel.key_off) {
         channel.vol_env_value = 0;  // released without an envelope: cut at once
-    }
-    if (instrument.panning_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::panning);
     }
 }
 
@@ -63,20 +49,6 @@ void start_note(const PlayerState& state, Channel& channel, const PatternCell& c
     // A tone portamento slides toward the new note instead of starting it.
     if (!tone_portamento) channel.period = channel.last_note_period;
     channel.flags |= UPDATE_TRIGGER;
-}
-
-void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
-                    const Instrument& instrument, Sample& sample, RowContext& context) {
-    if (cell.effect < ROW_EFFECT_FIRST || cell.effect > ROW_EFFECT_LAST) return;
-    const RowEffectHandler handler = row_effect_table[cell.effect - 1];
-    if (handler == nullptr) return;
-    const RowEffectArgs args{cell.param,
-                             static_cast<uint8_t>(cell.param >> 4),
-                             static_cast<uint8_t>(cell.param & 0x0F),
-                             instrument,
-                             sample,
-                             context};
-    handler(state, channel, args);
 }
 
 void process_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
@@ -107,7 +79,7 @@ void process_channel_row(PlayerState& state, Channel& channel, const PatternCell
     if (cell.note > LAST_NOTE || cell.effect == EFFECT_KEY_OFF) channel.key_off = 1;
     step_envelopes(channel, instrument);
     fadeout_step(channel, instrument);
-    run_row_effect(state, channel, cell, instrument, sample, context);
+    dispatch_row_effect(row_effect_table, state, channel, cell, instrument, sample, context);
     update_voice(state, channel, sample, instrument);
 }
 
@@ -117,24 +89,13 @@ void process_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     channel.volume_offset = 0;
     channel.period_offset = 0;
     channel.flags = 0;
-    if (instrument.volume_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::volume);
-    }
-    if (instrument.panning_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::panning);
-    }
+    step_enabled_envelopes(channel, instrument);
     if (channel.key_off) {
         fadeout_step(channel, instrument);
         channel.flags |= UPDATE_VOLUME;
     }
     volume_column_tick(state, channel, cell.volume);
-    if (cell.effect <= TICK_EFFECT_LAST) {
-        const TickEffectHandler handler = tick_effect_table[cell.effect];
-        if (handler != nullptr) {
-            handler(state, channel, static_cast<uint8_t>(cell.param >> 4),
-                    static_cast<uint8_t>(cell.param & 0x0F), cell, sample, instrument);
-        }
-    }
+    dispatch_tick_effect(tick_effect_table, state, channel, cell, sample, instrument);
     update_voice(state, channel, sample, instrument);
 }
 

@@ -21,9 +21,9 @@ void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell
 void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell);
 
 // The tracker profile's tables, laid out as those of effects.h.
-extern const RowEffectHandler tracker_row_effect_table[ROW_EFFECT_LAST];
-extern const TickEffectHandler tracker_tick_effect_table[TICK_EFFECT_LAST + 1];
-extern const RowEffectHandler tracker_extended_effect_table[EXTENDED_EFFECT_COUNT];
+extern const RowEffectTable tracker_row_effect_table;
+extern const TickEffectTable tracker_tick_effect_table;
+extern const ExtendedEffectTable tracker_extended_effect_table;
 
 // --- Named steps of the tracker profile ---
 // Key-off: releases the key; without a volume envelope the volume drops to 0

@@ -19,8 +19,6 @@ constexpr int32_t HIGHEST_ARPEGGIO_NOTE = 95;  // 0-based: the last note of the 
 constexpr int32_t HIGHEST_NOTE_INDEX = 119;
 constexpr uint8_t DECREASING = 1;  // porta_direction: the period falls to the target
 constexpr uint8_t INCREASING = 2;
-constexpr uint8_t SUB_RETRIGGER = 0x9;
-constexpr uint8_t SUB_NOTE_CUT = 0xC;
 // The arpeggio's step for a tick counted down from the row's end: a table of
 // 16 steps; counts beyond it read past the table, where only 16 gives 0.
 constexpr int ARPEGGIO_TABLE_STEPS = 16;

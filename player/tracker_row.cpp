@@ -13,16 +13,6 @@ namespace tolka {
 
 namespace {
 
-constexpr uint8_t LAST_NOTE = 96;
-constexpr uint8_t KEY_OFF_NOTE = 97;
-constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
-constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
-constexpr uint8_t EFFECT_TREMOLO = 0x07;
-constexpr uint8_t EFFECT_EXTENDED = 0x0E;
-constexpr uint8_t EFFECT_KEY_OFF = 0x14;
-constexpr uint8_t EFFECT_TREMOR = 0x1D;
-constexpr uint8_t SUB_SET_FINETUNE = 0x5;
-constexpr uint8_t SUB_NOTE_DELAY = 0xD;
 constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
 constexpr int32_t MAX_VOLUME = 64;
 constexpr int32_t MAX_PANNING = 255;
@@ -35,10 +25,6 @@ constexpr uint8_t COLUMN_SET_PANNING = 0xC;
 constexpr uint8_t COLUMN_PANNING_LEFT = 0xD;
 constexpr uint8_t COLUMN_PANNING_RIGHT = 0xE;
 constexpr uint8_t COLUMN_TONE_PORTAMENTO = 0xF;
-
-bool is_note(uint8_t note) {
-    return note >= 1 && note <= LAST_NOTE;
-}
 
 bool is_extended(const PatternCell& cell, uint8_t sub) {
     return cell.effect == EFFECT_EXTENDED && (cell.param >> 4) == sub;
@@ -134,12 +120,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
 }
 
 void step_envelopes(Channel& channel, const Instrument& instrument) {
-    if (instrument.volume_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::volume);
-    }
-    if (instrument.panning_type & ENVELOPE_ON) {
-        envelope_step(channel, instrument, EnvelopeKind::panning);
-    }
+    step_enabled_envelopes(channel, instrument);
     fadeout_step(channel, instrument);
     // Global volume is heard from every channel's next tick on.
     channel.flags |= UPDATE_VOLUME;
@@ -147,17 +128,9 @@ void step_envelopes(Channel& channel, const Instrument& instrument) {
 
 void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
                     const Instrument& instrument, Sample& sample, bool& jump_in_row) {
-    if (cell.effect < ROW_EFFECT_FIRST || cell.effect > ROW_EFFECT_LAST) return;
-    const RowEffectHandler handler = tracker_row_effect_table[cell.effect - 1];
-    if (handler == nullptr) return;
     RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row};
-    const RowEffectArgs args{cell.param,
-                             static_cast<uint8_t>(cell.param >> 4),
-                             static_cast<uint8_t>(cell.param & 0x0F),
-                             instrument,
-                             sample,
-                             context};
-    handler(state, channel, args);
+    dispatch_row_effect(tracker_row_effect_table, state, channel, cell, instrument, sample,
+                        context);
 }
 
 // The tracker keeps every volume within 0..64 and the panning within 0..255:
@@ -311,13 +284,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     channel.flags = 0;
     step_envelopes(channel, instrument);
     column_tick(state, channel, cell.volume);
-    if (cell.effect <= TICK_EFFECT_LAST) {
-        const TickEffectHandler handler = tracker_tick_effect_table[cell.effect];
-        if (handler != nullptr) {
-            handler(state, channel, static_cast<uint8_t>(cell.param >> 4),
-                    static_cast<uint8_t>(cell.param & 0x0F), cell, sample, instrument);
-        }
-    }
+    dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);
     bound_volumes(state, channel);
     if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
     update_voice(state, channel, sample, instrument);

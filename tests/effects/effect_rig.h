@@ -48,16 +48,8 @@ struct EffectRig {
     }
 
     void dispatch_row(uint8_t effect, uint8_t param) {
-        if (effect < ROW_EFFECT_FIRST || effect > ROW_EFFECT_LAST) return;
-        const RowEffectHandler handler = row_effect_table[effect - 1];
-        if (handler == nullptr) return;
-        const RowEffectArgs args{param,
-                                 static_cast<uint8_t>(param >> 4),
-                                 static_cast<uint8_t>(param & 0x0F),
-                                 instrument,
-                                 sample,
-                                 context};
-        handler(*state, channel, args);
+        const PatternCell cell{0, 0, 0, effect, param};
+        dispatch_row_effect(row_effect_table, *state, channel, cell, instrument, sample, context);
     }
 
     void row(uint8_t effect, uint8_t param, uint8_t volume_byte = 0) {
@@ -71,12 +63,8 @@ struct EffectRig {
         channel.period_offset = 0;
         channel.flags = 0;
         volume_column_tick(*state, channel, volume_byte);
-        if (effect > TICK_EFFECT_LAST) return;
-        const TickEffectHandler handler = tick_effect_table[effect];
-        if (handler == nullptr) return;
         const PatternCell cell{0, 0, volume_byte, effect, param};
-        handler(*state, channel, static_cast<uint8_t>(param >> 4),
-                static_cast<uint8_t>(param & 0x0F), cell, sample, instrument);
+        dispatch_tick_effect(tick_effect_table, *state, channel, cell, sample, instrument);
     }
 
     // Plays rows of `ticks` ticks each and records `field` after every tick.
