@@ -16,7 +16,8 @@ struct RowContext {
     int32_t saved_period;  // channel values from before this row (note delay)
     int32_t saved_volume;
     int32_t saved_panning;
-    bool* jump_in_row;  // one flag for the whole row: set by B, read by D
+    bool* jump_in_row;        // one flag for the whole row: set by B, read by D
+    uint8_t volume_byte = 0;  // the cell's volume column (the tracker's R reads it)
 };
 
 struct RowEffectArgs {

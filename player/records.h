@@ -95,6 +95,7 @@ struct Channel {
     uint8_t porta_direction;            // set with the tone portamento's target
     uint8_t glissando;                  // E3x
     int8_t finetune;                    // the sample's at an instrument, or E5y's
+    uint8_t retrig_count;               // Rxy's ticks since its last retrigger
 };
 
 }  // namespace tolka

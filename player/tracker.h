@@ -59,6 +59,7 @@ void tracker_row_extended(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_tremor(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_retrigger(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_glissando(PlayerState&, Channel&, const RowEffectArgs&);
+void tracker_row_multi_retrig(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectArgs&);
 
@@ -81,6 +82,8 @@ void tracker_tick_extended(PlayerState&, Channel&, uint8_t, uint8_t, const Patte
                            const Sample&, const Instrument&);
 void tracker_tick_key_off(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
                           const Sample&, const Instrument&);
+void tracker_tick_multi_retrig(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
+                               const Sample&, const Instrument&);
 void tracker_tick_tremor(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
                          const Sample&, const Instrument&);
 

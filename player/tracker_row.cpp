@@ -55,12 +55,12 @@ bool take_note(const PlayerState& state, Channel& channel, uint8_t note) {
     return true;
 }
 
-// The channel's finetune: the sample's when the cell names an instrument,
-// E5y's beside a note; it holds for the notes that follow without either.
+// A note's finetune: the sample's, or E5y's beside the note. A tone
+// portamento's note keeps the finetune the channel had.
 void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample,
-                   bool plays_note) {
-    if (cell.instrument != 0) channel.finetune = sample.finetune;
-    if (plays_note && is_extended(cell, SUB_SET_FINETUNE)) {
+                   bool tone_portamento) {
+    if (!tone_portamento) channel.finetune = sample.finetune;
+    if (is_extended(cell, SUB_SET_FINETUNE)) {
         channel.finetune = finetune_of_parameter(cell.param & 0x0F);
     }
 }
@@ -128,7 +128,7 @@ void step_envelopes(Channel& channel, const Instrument& instrument) {
 
 void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
                     const Instrument& instrument, Sample& sample, bool& jump_in_row) {
-    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row};
+    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row, cell.volume};
     dispatch_row_effect(tracker_row_effect_table, state, channel, cell, instrument, sample,
                         context);
 }
@@ -177,6 +177,18 @@ void restart_envelopes(Channel& channel) {
     channel.pan_env_done = 0;
 }
 
+// A key-off beside an instrument number: the sample's volume and panning,
+// and the auto-vibrato and tremor start again; the envelopes and the
+// fade-out go on as the key-off left them.
+void recall_sample_settings(Channel& channel, const Sample& sample) {
+    channel.volume = sample.volume;
+    channel.panning = sample.panning;
+    channel.autovib_sweep_pos = 0;
+    channel.autovib_pos = 0;
+    channel.tremor_count = 0;
+    channel.flags |= UPDATE_VOLUME | UPDATE_PANNING;
+}
+
 // A key-off on a note delay's tick restarts the envelopes and releases
 // nothing; without a volume envelope it silences the note without a fade.
 void delayed_key_off(Channel& channel, const Instrument& instrument) {
@@ -214,8 +226,11 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     hold_tremolo(channel, cell, plays_note);
     channel.period_offset = 0;
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
-    if (plays_note || cell.instrument != 0) take_finetune(channel, cell, sample, plays_note);
+    // An instrument number starts Rxy's count afresh, unless beside a
+    // key-off; a note alone does not.
+    if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.retrig_count = 0;
     if (plays_note) {
+        take_finetune(channel, cell, sample, tone_portamento);
         start_note(state, channel, note, sample, tone_portamento);
     }
     // A delayed note restarts the envelopes, with or without an instrument.
@@ -227,12 +242,11 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
             tracker_key_off(channel, instrument);
         }
     }
-    if (cell.instrument != 0) {
-        // A key-off beside an instrument fades the note at the sample's volume.
-        const uint8_t key_off = channel.key_off;
+    if (cell.instrument != 0 && note == KEY_OFF_NOTE) {
+        recall_sample_settings(channel, sample);
+    } else if (cell.instrument != 0) {
         instrument_reset(channel, sample);
         channel.tremor_count = 0;
-        if (note == KEY_OFF_NOTE) channel.key_off = key_off;
     }
     // A delayed key-off ignores the column's set panning.
     const bool ignore_column =

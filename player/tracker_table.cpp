@@ -15,6 +15,7 @@ const RowEffectTable tracker_row_effect_table =
                   {0x06, tracker_row_vibrato_volume_slide},  // no vibrato on tick 0
                   {0x09, tracker_row_sample_offset},         // beside a note; past the end stops
                   {0x0E, tracker_row_extended},              // the tracker's E table
+                  {0x1B, tracker_row_multi_retrig},          // R counts per channel
                   {0x1D, tracker_row_tremor},                // T counts from the next tick
               });
 
@@ -30,6 +31,7 @@ const TickEffectTable tracker_tick_effect_table =
                   {0x07, tracker_tick_tremolo},
                   {0x0E, tracker_tick_extended},  // E9 and EC (ED: the tick step)
                   {0x14, tracker_tick_key_off},   // K keys off on its tick
+                  {0x1B, tracker_tick_multi_retrig},
                   {0x1D, tracker_tick_tremor},
               });
 

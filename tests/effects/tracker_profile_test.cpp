@@ -15,6 +15,7 @@ constexpr uint8_t C4 = 49;  // note index 48: linear period 4608
 constexpr uint8_t KEY_OFF = 97;
 constexpr uint8_t EXTENDED = 0xE;
 constexpr uint8_t FX_K = 0x14;
+constexpr uint8_t FX_R = 0x1B;
 constexpr uint8_t FX_T = 0x1D;
 
 struct TrackerRun : SongRun {
@@ -109,6 +110,12 @@ TEST(TrackerProfile, KeyOff) {
          4,
          volume,
          {16, 16, 50, 50}},
+        // ... and its envelope and fade-out go on from where they were.
+        {"with instrument, envelope goes on",
+         song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF, 1}}}, enveloped_instrument()),
+         4,
+         [](Channel& c) { return c.vol_env_tick; },
+         {1, 2, 3, 4}},
         // K00 is a key-off in place of the note beside it; K02 keys off on tick 2.
         {"K00 drops the note",
          song_with(3, {{0, {C4, 1}}, {1, {C4 + 12, 1, 0, FX_K, 0}}}),
@@ -195,7 +202,10 @@ TEST(TrackerProfile, Notes) {
          volume,
          {16, 16, 16, 16, 16, 16}},
         // E90 starts the note again on tick 0, without a note in the cell.
-        {"E90", song_with(2, {{0, {C4, 1}}, {1, {0, 0, 0, EXTENDED, 0x90}}}), 4, triggered,
+        {"E90",
+         song_with(2, {{0, {C4, 1}}, {1, {0, 0, 0, EXTENDED, 0x90}}}),
+         4,
+         triggered,
          {1, 0, 1, 0}},
         // A delay at or beyond the speed never plays its cell.
         {"ED beyond the speed",
@@ -209,12 +219,65 @@ TEST(TrackerProfile, Notes) {
          2,
          period,
          {4608 + 64, 4608}},
+        // A later note without E5y takes the sample's finetune again ...
+        {"E50, then a note alone",
+         song_with(1, {{0, {C4, 1, 0, EXTENDED, 0x50}}, {1, {C4}}}),
+         2,
+         period,
+         {4608 + 64, 4608}},
+        // ... but a tone portamento's note keeps E5y's, also past an
+        // instrument number without a note.
+        {"E50, then a tone portamento",
+         song_with(1, {{0, {C4, 1, 0, EXTENDED, 0x50}}, {1, {0, 1}}, {2, {C4, 0, 0, 3, 0xFF}}}),
+         3,
+         [](Channel& c) { return c.porta_target; },
+         {0, 0, 4608 + 64}},
         // A note whose real note passes the range is dropped.
         {"note range",
          song_with(1, {{0, {C4, 1}}, {1, {C4 + 30, 1}}}, high),
          2,
          period,
          {4608 - 64 * 48, 4608 - 64 * 48}},
+    });
+}
+
+TEST(TrackerProfile, MultiRetrig) {
+    check({
+        // R03 counts per channel from tick 0: the note starts again every
+        // third tick.
+        {"R03", song_with(6, {{0, {C4, 1, 0, FX_R, 0x03}}}), 6, triggered, {1, 0, 1, 0, 0, 1}},
+        // A volume set in the column keeps tick 0 out of the count.
+        {"beside a volume",
+         song_with(6, {{0, {C4, 1, 0x50, FX_R, 0x03}}}),
+         6,
+         triggered,
+         {1, 0, 0, 1, 0, 0}},
+        // The count goes on across rows and notes ...
+        {"across a note",
+         song_with(
+             2, {{0, {C4, 1, 0, FX_R, 0x03}}, {1, {C4, 0, 0, FX_R, 0}}, {2, {0, 0, 0, FX_R, 0}}}),
+         6,
+         triggered,
+         {1, 0, 1, 0, 0, 1}},
+        // ... an instrument number starts it again, beside a key-off it does not.
+        {"instrument",
+         song_with(2, {{0, {C4, 1, 0, FX_R, 0x03}}, {1, {0, 1, 0, FX_R, 0}}}),
+         4,
+         triggered,
+         {1, 0, 0, 0}},
+        {"key-off and instrument",
+         song_with(2, {{0, {C4, 1, 0, FX_R, 0x03}}, {1, {KEY_OFF, 1, 0, FX_R, 0}}}),
+         4,
+         triggered,
+         {1, 0, 1, 0}},
+        // x halves the volume on each retrigger; a volume in the column
+        // takes its place.
+        {"R72", song_with(3, {{0, {C4, 1, 0, FX_R, 0x72}}}), 3, volume, {50, 25, 25}},
+        {"R72 beside a volume",
+         song_with(3, {{0, {C4, 1, 0x30, FX_R, 0x72}}}),
+         3,
+         volume,
+         {32, 32, 32}},
     });
 }
 
