@@ -47,10 +47,4 @@ void paint_window(WindowHandle window, const Surface& art_canvas, const Surface&
     copy_surface(core, panel_canvas, PANEL_LEFT, 0, clip);
 }
 
-void repaint_client(WindowHandle window, Surface& surface, int32_t top_band) {
-    surface.update_rect = client_rect(window);
-    surface.update_rect.top += top_band;
-    invalidate_rect(window, surface.update_rect);
-}
-
 }  // namespace tolka

@@ -5,6 +5,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/module_resources.h"
+
 namespace tolka {
 
 namespace {
@@ -51,10 +53,13 @@ void resource_unregister(ModuleHandle module, const void* name_or_id) {
 }
 
 ResourceData resource_find(ModuleHandle module, const void* name_or_id) {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    auto found = r.entries.find(make_key(module, name_or_id));
-    return found == r.entries.end() ? ResourceData{nullptr, 0} : found->second;
+    {
+        Registry& r = registry();
+        std::lock_guard guard(r.lock);
+        auto found = r.entries.find(make_key(module, name_or_id));
+        if (found != r.entries.end()) return found->second;
+    }
+    return module_resource_find(module, name_or_id);
 }
 
 }  // namespace tolka

@@ -29,6 +29,8 @@ inline const void* resource_id(uint16_t id) {
 void resource_register(ModuleHandle module, const void* name_or_id, const void* bytes,
                        uint32_t size);
 void resource_unregister(ModuleHandle module, const void* name_or_id);
+// A registered block, else what the module carries in its own file (on
+// Windows its RCDATA resources).
 ResourceData resource_find(ModuleHandle module, const void* name_or_id);
 
 }  // namespace tolka

@@ -28,7 +28,11 @@ struct Surface {
     int32_t pixel_count;
     Rect update_rect;
     uint32_t* pixels;
-    std::unique_ptr<uint32_t[], FreePixels> storage;  // owns pixels
+    std::unique_ptr<uint32_t[], FreePixels> storage;  // owns pixels (framebuffer backends)
+    // Windows backend: the memory device context with the DIB section that
+    // holds the pixels selected into it; null elsewhere.
+    void* memory_dc = nullptr;
+    void* bitmap = nullptr;
 };
 
 }  // namespace tolka

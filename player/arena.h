@@ -3,10 +3,9 @@
 // instead of exhausting the machine.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
+
+#include "platform/memory_pool.h"
 
 namespace tolka {
 
@@ -14,18 +13,19 @@ constexpr uint64_t SONG_ARENA_CEILING = 256ull * 1024 * 1024;
 
 class SongArena {
   public:
+    SongArena() : pool_(memory_pool_create()) {}
+    ~SongArena() { memory_pool_destroy(pool_); }
+    SongArena(const SongArena&) = delete;
+    SongArena& operator=(const SongArena&) = delete;
+
     // size bytes of zero-filled memory aligned for any record, or null when
-    // the block would take the arena past its ceiling.
+    // the block would take the arena past its ceiling or the memory can't be
+    // had.
     void* allocate(uint64_t size);
     uint64_t bytes_in_use() const { return in_use_; }
 
   private:
-    // One unit of storage: aligned for any record and made only of bytes, so
-    // that value-initialisation zeroes all of it (padding included).
-    struct alignas(std::max_align_t) Unit {
-        std::byte bytes[alignof(std::max_align_t)];
-    };
-    std::vector<std::unique_ptr<Unit[]>> blocks_;
+    MemoryPool* pool_;  // the song's private pool (a private heap on Windows)
     uint64_t in_use_ = 0;
 };
 

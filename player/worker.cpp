@@ -1,8 +1,5 @@
 #include "player/worker.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <chrono>
 #include <iterator>
@@ -10,6 +7,7 @@
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/thread_priority.h"
 #include "player/output_stream.h"
 #include "player/renderer.h"
 
@@ -83,19 +81,6 @@ void run_worker(PlayerState& state) {
     }
 }
 
-// SCHED_FIFO at a low real-time priority: above every normal thread, so a
-// busy desktop doesn't starve the refills, but below the sound server and
-// the kernel's own real-time threads, which must not wait for a song. Most
-// users lack the privilege; the worker then plays at normal priority.
-constexpr int WORKER_RT_PRIORITY = 10;
-
-void raise_priority(std::thread& thread) {
-    sched_param param{};
-    param.sched_priority = std::clamp(WORKER_RT_PRIORITY, sched_get_priority_min(SCHED_FIFO),
-                                      sched_get_priority_max(SCHED_FIFO));
-    (void)pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
-}
-
 }  // namespace
 
 bool worker_start(PlayerState& state) {
@@ -104,7 +89,7 @@ bool worker_start(PlayerState& state) {
     } catch (const std::system_error&) {
         return false;
     }
-    raise_priority(state.worker);
+    raise_to_time_critical(state.worker);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "resources/viewer_dialog_values.h"
+
 namespace tolka {
 
 // Window and dialog style bits, as the Windows window manager numbers them.
@@ -53,20 +55,20 @@ constexpr ClientSize dialog_client_size(const DialogTemplate& dialog,
 // Template 9: the viewer window. A title bar with the system menu and close
 // box, no minimise, maximise or sizing border; centred on the screen.
 inline constexpr DialogTemplate VIEWER_DIALOG{
-    .id = 9,
-    .style = WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_FIXEDSYS,
+    .id = TOLKA_DIALOG_ID,
+    .style = TOLKA_DIALOG_STYLE,
     .ex_style = 0,
     .help_id = 0,
     .x = 0,
     .y = 0,
-    .width_units = 561,
-    .height_units = 349,
-    .caption = "tolka :: quarrelwood",
-    .font_points = 8,
-    .font_weight = 400,
-    .font_italic = false,
-    .font_charset = 1,
-    .font_face = "MS Shell Dlg",
+    .width_units = TOLKA_DIALOG_WIDTH_UNITS,
+    .height_units = TOLKA_DIALOG_HEIGHT_UNITS,
+    .caption = TOLKA_DIALOG_CAPTION,
+    .font_points = TOLKA_DIALOG_FONT_POINTS,
+    .font_weight = TOLKA_DIALOG_FONT_WEIGHT,
+    .font_italic = TOLKA_DIALOG_FONT_ITALIC != 0,
+    .font_charset = TOLKA_DIALOG_FONT_CHARSET,
+    .font_face = TOLKA_DIALOG_FONT_FACE,
 };
 
 }  // namespace tolka

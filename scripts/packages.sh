@@ -10,6 +10,9 @@ TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-s
 TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base"
 # clang with libFuzzer and its sanitizer runtimes, for the fuzz targets.
 TOLKA_FUZZ_PACKAGES="clang libclang-rt-dev"
+# The Windows build (scripts/test-windows): both MinGW-w64 cross compilers,
+# GoogleTest's source, wine to run the 64-bit programs, zip for the archives.
+TOLKA_WINDOWS_PACKAGES="cmake ninja-build mingw-w64 googletest wine64 zip unzip python3 xvfb xauth xdotool x11-utils imagemagick"
 
 # Installs the packages of the given lists that are not installed yet.
 tolka_install_missing() {

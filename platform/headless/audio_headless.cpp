@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <type_traits>
 
 #include "platform/audio.h"
 #include "platform/audio_failure.h"
@@ -40,8 +39,16 @@ struct HeadlessAudio {
     bool capture_failed = false;
 };
 
-constinit HeadlessAudio backend;
-static_assert(std::is_trivially_destructible_v<HeadlessAudio>);
+// Never destroyed: the process-wide player may close its device from a
+// static destructor at exit, after this file's objects would be gone. (Not
+// constinit: std::mutex has no constant constructor on every platform.)
+union NeverDestroyed {
+    HeadlessAudio audio;
+    NeverDestroyed() : audio() {}
+    ~NeverDestroyed() {}
+};
+NeverDestroyed backend_storage;
+HeadlessAudio& backend = backend_storage.audio;
 
 void put_u16(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,9 @@ TEST_F(FileCache, BytesPastTheEndOfTheFileAreZero) {
 
 TEST(FilePaths, ReadsByPath) {
     const std::string dir = ::testing::TempDir() + "tolka_paths";
-    std::string command = "mkdir -p " + dir + "/music";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::error_code error;
+    std::filesystem::create_directories(dir + "/music", error);
+    ASSERT_FALSE(error) << error.message();
     FILE* file = std::fopen((dir + "/music/a.bin").c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("hello", file);

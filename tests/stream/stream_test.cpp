@@ -1,7 +1,6 @@
 // The player's lifetime on the headless device, whose position the tests
 // move themselves.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,8 +28,10 @@ uint32_t start_song(const std::vector<uint8_t>& song, uint32_t flags = 0) {
 
 // What the device plays during the next `blocks` blocks.
 std::vector<uint8_t> play_captured(uint32_t blocks) {
-    // ctest runs the tests of this file in parallel processes.
-    std::string path = ::testing::TempDir() + "stream_capture_" + std::to_string(getpid()) + ".wav";
+    // ctest runs the tests of this file in parallel processes: one file per test.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string path = ::testing::TempDir() + "stream_capture_" + test->test_suite_name() + "_" +
+                       test->name() + ".wav";
     EXPECT_TRUE(headless_audio_capture_to(path.c_str()));
     headless_audio_play(blocks * BLOCK_BYTES);
     EXPECT_TRUE(headless_audio_end_capture());

@@ -27,20 +27,6 @@ FileHandle* refuse(FileOpenError error, FileOpenError* why, int descriptor = -1)
 
 }  // namespace
 
-const char* file_open_error_text(FileOpenError error) {
-    switch (error) {
-        case FileOpenError::none:
-            return "opened";
-        case FileOpenError::missing:
-            return "cannot be opened";
-        case FileOpenError::not_regular:
-            return "not a regular file";
-        case FileOpenError::no_size:
-            return "its size cannot be read";
-    }
-    return "cannot be opened";
-}
-
 FileHandle* file_open_shared(const char* path, FileOpenError* why) {
     if (path == nullptr) return refuse(FileOpenError::missing, why);
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for
