@@ -1,15 +1,19 @@
 // The Windows operating-system part of the platform layer, on the real
 // system calls (run under wine64 by scripts/test-windows).
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <windows.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/directory.h"
 #include "platform/file.h"
 #include "platform/memory_pool.h"
+#include "platform/thread_priority.h"
 #include "player/player.h"
 
 namespace tolka {
@@ -68,6 +72,14 @@ TEST(WindowsMemoryPool, BlocksAreZeroFilledAndSeparate) {
     EXPECT_EQ(memory_pool_allocate(nullptr, 16), nullptr);
     memory_pool_destroy(pool);
     memory_pool_destroy(nullptr);
+}
+
+TEST(WindowsThreads, WorkerRunsTimeCritical) {
+    std::thread thread([] { Sleep(200); });
+    raise_to_time_critical(thread);
+    EXPECT_EQ(GetThreadPriority(pthread_gethandle(thread.native_handle())),
+              THREAD_PRIORITY_TIME_CRITICAL);
+    thread.join();
 }
 
 // The song is the program's own RCDATA resource, by integer id and by name;
