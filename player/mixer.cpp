@@ -55,7 +55,7 @@ void mix_segment(int32_t* mix, Voice& voice, uint32_t frames, MixKernel kernel) 
 // Frames to the boundary from the shifted distance and step: one division
 // with a 64-bit quotient, so a quotient beyond 32 bits (millions of frames at
 // a few tens of hertz) simply exceeds the frames left and cannot fail.
-uint64_t frames_to_boundary(__int128 distance, uint64_t shifted_step) {
+uint64_t frames_to_boundary(WideInt distance, uint64_t shifted_step) {
     const uint64_t shifted_distance = static_cast<uint64_t>(distance >> 5);
     const uint64_t quotient = shifted_distance / shifted_step;
     return quotient + (shifted_distance % shifted_step != 0 ? 1 : 0);
@@ -76,7 +76,7 @@ void mix_voice(int32_t* mix, Voice& voice, uint32_t frames, MixKernel kernel) {
     uint32_t remaining = frames;
     while (voice.sample != nullptr) {
         const Sample& sample = *voice.sample;
-        const __int128 distance = distance_to_boundary(voice, sample);
+        const WideInt distance = distance_to_boundary(voice, sample);
         if (distance < 0) return;  // beyond the boundary: silent until repositioned
         const uint64_t shifted_step = shifted_step_with_guard(voice);
         const uint64_t to_boundary = frames_to_boundary(distance, shifted_step);

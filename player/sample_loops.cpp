@@ -8,13 +8,13 @@ namespace tolka {
 
 namespace {
 
-constexpr __int128 FRAME = static_cast<__int128>(1) << 32;
+constexpr WideInt FRAME = WideInt{1} << 32;
 
-inline __int128 frames_to_fixed(int64_t frames) {
-    return static_cast<__int128>(frames) * FRAME;
+inline WideInt frames_to_fixed(int64_t frames) {
+    return static_cast<WideInt>(frames) * FRAME;
 }
 
-inline void set_signed_position(Voice& voice, __int128 position) {
+inline void set_signed_position(Voice& voice, WideInt position) {
     set_voice_position(voice, static_cast<uint64_t>(position));
 }
 
@@ -40,10 +40,10 @@ void wrap_forward(Voice& voice, const Sample& sample) {
 // turns there. Whole double passes are removed first, which keeps the number
 // of reflections at most three for any step.
 void reflect(Voice& voice, const Sample& sample) {
-    const __int128 start = frames_to_fixed(sample.loop_start);
-    const __int128 end = start + frames_to_fixed(sample.loop_length);
-    const __int128 period = 2 * (end - start);
-    __int128 position = signed_voice_position(voice);
+    const WideInt start = frames_to_fixed(sample.loop_start);
+    const WideInt end = start + frames_to_fixed(sample.loop_length);
+    const WideInt period = 2 * (end - start);
+    WideInt position = signed_voice_position(voice);
     if (voice.direction == 0 && position > end) {
         position = end + (position - end) % period;
     } else if (voice.direction != 0 && position < start) {
@@ -75,8 +75,8 @@ void end_voice(Voice& voice) {
 
 }  // namespace
 
-__int128 distance_to_boundary(const Voice& voice, const Sample& sample) {
-    const __int128 position = signed_voice_position(voice);
+WideInt distance_to_boundary(const Voice& voice, const Sample& sample) {
+    const WideInt position = signed_voice_position(voice);
     if (voice.direction == 0) {
         const uint32_t loop_end = sample.loop_start + sample.loop_length;
         const uint32_t boundary =
@@ -89,12 +89,12 @@ __int128 distance_to_boundary(const Voice& voice, const Sample& sample) {
 uint32_t readable_frames(const Voice& voice, const Sample& sample, uint32_t frames) {
     // Frames 0..length+1 may be read as s0; s1 then reads at most length+2,
     // the last of the guard frames behind every sample's data.
-    const __int128 limit = frames_to_fixed(static_cast<int64_t>(sample.length) + 2);
-    const __int128 first = signed_voice_position(voice);
+    const WideInt limit = frames_to_fixed(static_cast<int64_t>(sample.length) + 2);
+    const WideInt first = signed_voice_position(voice);
     if (sample.data == nullptr || frames == 0 || first < 0 || first >= limit) return 0;
-    const __int128 step = voice_step(voice);
+    const WideInt step = voice_step(voice);
     if (step == 0) return frames;  // the position never moves
-    const __int128 travel = step * (frames - 1);
+    const WideInt travel = step * (frames - 1);
     if (voice.direction == 0) {
         if (first + travel < limit) return frames;
         return static_cast<uint32_t>((limit - first + step - 1) / step);

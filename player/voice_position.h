@@ -7,6 +7,7 @@
 
 #include "player/records.h"
 #include "player/song.h"
+#include "player/wide_int.h"
 
 namespace tolka {
 
@@ -27,14 +28,13 @@ inline void set_voice_position(Voice& voice, uint64_t position) {
 }
 
 // The position with its integer part taken as signed, in units of 2^-32.
-inline __int128 signed_voice_position(const Voice& voice) {
-    return static_cast<__int128>(voice.position) * (static_cast<__int128>(1) << 32) +
-           voice.position_frac;
+inline WideInt signed_voice_position(const Voice& voice) {
+    return static_cast<WideInt>(voice.position) * (WideInt{1} << 32) + voice.position_frac;
 }
 
 // Distance to the boundary the voice moves towards, in units of 2^-32;
 // negative when the voice already lies beyond it.
-__int128 distance_to_boundary(const Voice& voice, const Sample& sample);
+WideInt distance_to_boundary(const Voice& voice, const Sample& sample);
 
 // How many of the next `frames` frames can be mixed with both interpolation
 // reads inside the sample's frames and the guard frames after them; 0 when
