@@ -3,8 +3,10 @@
 // the position polled in bytes.
 #include <memory>
 #include <new>
+#include <string>
 
 #include "platform/audio.h"
+#include "platform/audio_failure.h"
 #include "platform/win32/windows_api.h"
 
 namespace tolka {
@@ -39,10 +41,15 @@ AudioDevice* audio_open() {
     if (!device) return nullptr;
     const WAVEFORMATEX format = pcm_format();
     // No callback: the worker polls the position.
-    if (waveOutOpen(&device->handle, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) !=
-        MMSYSERR_NOERROR) {
+    const MMRESULT result = waveOutOpen(&device->handle, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
+    if (result != MMSYSERR_NOERROR) {
+        char text[MAXERRORLENGTH] = {};
+        waveOutGetErrorTextA(result, text, MAXERRORLENGTH);
+        audio_note_open_failure(text[0] != '\0' ? text
+                                                : "the waveform audio device can't be opened");
         return nullptr;
     }
+    audio_note_open_success();
     return device.release();
 }
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tolka {
 
 bool current_directory(char* out, size_t size) {
@@ -14,6 +16,16 @@ bool current_directory(char* out, size_t size) {
         return false;
     }
     return true;
+}
+
+std::string program_file() {
+    // The path of the running program, as the system loaded it; empty when
+    // it doesn't fit the buffer.
+    std::string path(MAX_PATH * 4, '\0');
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    path.resize(length);
+    return path;
 }
 
 }  // namespace tolka
