@@ -1,8 +1,5 @@
 // tolka: the art pack viewer in a window. It runs in the pack folder, the
 // folder that holds the pack's ascii and music folders.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,9 +58,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The viewer's art and song paths start from its working directory.
-    if (chdir(pack.folder.c_str()) != 0) {
+    std::error_code entered;
+    std::filesystem::current_path(pack.folder, entered);
+    if (entered) {
         std::fprintf(stderr, "tolka: cannot enter '%s': %s\n", pack.folder.c_str(),
-                     std::strerror(errno));
+                     entered.message().c_str());
         return 2;
     }
     tolka::audio_set_failure_report(report_no_sound);
