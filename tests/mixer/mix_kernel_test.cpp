@@ -3,6 +3,7 @@
 // come out identical.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <string>
@@ -135,8 +136,9 @@ TEST(MixKernels, VectorFormsMatchTheScalarReferenceOnRandomVoices) {
         }
         for (const NamedKernel& named : kernels) {
             VoiceRig rig(CHANNELS);
-            rig.voices = start;
-            rig.state->voices = rig.voices.data();
+            // Copied into the rig's own voices (same count): the vector's
+            // assignment draws a false -Warray-bounds from MinGW's GCC 12.
+            std::copy(start.begin(), start.end(), rig.voices.begin());
             for (const auto& [first, count] : calls) {
                 mix_voices_with(*rig.state, first, count, named.kernel);
             }
