@@ -8,6 +8,6 @@ namespace tolka {
 
 // Best effort: a refusal (for example a missing privilege) leaves the thread
 // at its normal priority, where playing is still fine.
-void raise_to_time_critical(std::thread& thread);
+void raise_worker_priority(std::thread& thread);
 
 }  // namespace tolka

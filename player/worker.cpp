@@ -89,7 +89,7 @@ bool worker_start(PlayerState& state) {
     } catch (const std::system_error&) {
         return false;
     }
-    raise_to_time_critical(state.worker);
+    raise_worker_priority(state.worker);
     return true;
 }
 

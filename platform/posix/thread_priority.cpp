@@ -16,7 +16,7 @@ constexpr int WORKER_RT_PRIORITY = 10;
 
 }  // namespace
 
-void raise_to_time_critical(std::thread& thread) {
+void raise_worker_priority(std::thread& thread) {
     sched_param param{};
     param.sched_priority = std::clamp(WORKER_RT_PRIORITY, sched_get_priority_min(SCHED_FIFO),
                                       sched_get_priority_max(SCHED_FIFO));

@@ -76,7 +76,7 @@ TEST(WindowsMemoryPool, BlocksAreZeroFilledAndSeparate) {
 
 TEST(WindowsThreads, WorkerRunsTimeCritical) {
     std::thread thread([] { Sleep(200); });
-    raise_to_time_critical(thread);
+    raise_worker_priority(thread);
     EXPECT_EQ(GetThreadPriority(pthread_gethandle(thread.native_handle())),
               THREAD_PRIORITY_TIME_CRITICAL);
     thread.join();

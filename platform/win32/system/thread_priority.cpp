@@ -5,7 +5,7 @@
 
 namespace tolka {
 
-void raise_to_time_critical(std::thread& thread) {
+void raise_worker_priority(std::thread& thread) {
     // std::thread runs on a winpthread thread, which has a Windows thread
     // handle underneath.
     const HANDLE handle = pthread_gethandle(thread.native_handle());
