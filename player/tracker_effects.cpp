@@ -94,17 +94,19 @@ void tracker_tone_portamento_step(const PlayerState& state, Channel& channel) {
     channel.flags |= UPDATE_PITCH;
     const int64_t speed = 4 * int64_t{channel.porta_speed};
     if (channel.porta_direction == DECREASING) {
-        channel.period = static_cast<int32_t>(
-            std::max<int64_t>(int64_t{channel.period} - speed, channel.porta_target));
-    } else if (channel.porta_direction == INCREASING) {
-        const int64_t slid = int64_t{channel.period} + speed;
-        if (slid >= channel.porta_target) {
-            // Reached from below: the direction turns for the next slide.
+        const int64_t slid = int64_t{channel.period} - speed;
+        if (slid <= channel.porta_target) {
+            // Reached from the lower pitch: the direction turns, so that a
+            // later slide without a new target from a period above the
+            // target lands on it at once.
             channel.period = channel.porta_target;
-            channel.porta_direction = DECREASING;
+            channel.porta_direction = INCREASING;
         } else {
             channel.period = static_cast<int32_t>(slid);
         }
+    } else if (channel.porta_direction == INCREASING) {
+        channel.period = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{channel.period} + speed, channel.porta_target));
     }
     round_to_semitone(state, channel);
 }

@@ -212,7 +212,10 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
                bool& jump_in_row) {
     const uint8_t note = cell_note(channel, cell, delayed);
     const int32_t volume_before = channel.volume;
-    const bool tone_portamento = has_tone_portamento(cell);
+    // On a note delay's tick the column's tone portamento is not read: the
+    // note starts, and the portamento of the other ticks keeps its old
+    // speed and target.
+    const bool tone_portamento = !delayed && has_tone_portamento(cell);
     // Beside a tone portamento or a key-off the instrument number recalls
     // the playing sample's settings but does not change the instrument.
     if (cell.instrument >= 1 && cell.instrument <= 128 && !tone_portamento &&
@@ -249,8 +252,9 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         channel.tremor_count = 0;
     }
     // A delayed key-off ignores the column's set panning.
-    const bool ignore_column =
-        delayed && note == KEY_OFF_NOTE && (cell.volume >> 4) == COLUMN_SET_PANNING;
+    const uint8_t column = cell.volume >> 4;
+    const bool ignore_column = delayed && (column == COLUMN_TONE_PORTAMENTO ||
+                                           (note == KEY_OFF_NOTE && column == COLUMN_SET_PANNING));
     if (!ignore_column) column_row(state, channel, cell.volume);
     step_envelopes(channel, instrument);
     run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);

@@ -291,6 +291,24 @@ TEST(TrackerProfile, Portamento) {
          6,
          period,
          {4608, 4608, 4608, 4608, 4608 - 64, 4608 - 64}},
+        // Reached from the lower pitch, the slide turns: after a portamento
+        // down, 301 lands on the target at once instead of sliding to it.
+        {"direction after reaching the target",
+         song_with(2, {{0, {C4, 1}},
+                       {1, {C4 + 1, 0, 0, 3, 0xFF}},
+                       {2, {0, 0, 0, 2, 0x08}},
+                       {3, {0, 0, 0, 3, 0x01}}}),
+         8,
+         period,
+         {4608, 4608, 4608, 4544, 4544, 4576, 4576, 4544}},
+        // Beside a note delay the column's portamento slides on with its old
+        // speed and target; the delayed note starts without it.
+        {"column portamento beside a note delay",
+         song_with(4,
+                   {{0, {C4 + 4, 1}}, {1, {C4, 0, 0xF1}}, {2, {C4 + 4, 1, 0xFF, EXTENDED, 0xD2}}}),
+         12,
+         period,
+         {4352, 4352, 4352, 4352, 4352, 4416, 4480, 4544, 4544, 4608, 4352, 4416}},
         // Glissando rounds the heard pitch to the nearest semitone (24 a tick:
         // 4584 is heard as 4608, 4560 as 4544), on tick 0 too.
         {"glissando",
