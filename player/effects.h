@@ -47,12 +47,16 @@ constexpr uint8_t LAST_NOTE = 96;  // notes 1..96; 97 and above key off
 constexpr uint8_t KEY_OFF_NOTE = 97;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
+constexpr uint8_t EFFECT_VIBRATO_VOLSLIDE = 0x06;
 constexpr uint8_t EFFECT_TREMOLO = 0x07;
 constexpr uint8_t EFFECT_EXTENDED = 0x0E;
 constexpr uint8_t EFFECT_KEY_OFF = 0x14;
 constexpr uint8_t EFFECT_MULTI_RETRIG = 0x1B;
 constexpr uint8_t EFFECT_TREMOR = 0x1D;
+constexpr uint8_t EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
 // The extended effect's x.
+constexpr uint8_t SUB_FINE_PORTAMENTO_UP = 0x1;
+constexpr uint8_t SUB_FINE_PORTAMENTO_DOWN = 0x2;
 constexpr uint8_t SUB_SET_FINETUNE = 0x5;
 constexpr uint8_t SUB_RETRIGGER = 0x9;
 constexpr uint8_t SUB_NOTE_CUT = 0xC;

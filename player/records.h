@@ -96,6 +96,7 @@ struct Channel {
     uint8_t glissando;                  // E3x
     int8_t finetune;                    // the sample's at an instrument, or E5y's
     uint8_t retrig_count;               // Rxy's ticks since its last retrigger
+    int32_t held_vibrato;               // the column vibrato's offset, heard until reset
 };
 
 }  // namespace tolka

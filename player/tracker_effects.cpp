@@ -123,9 +123,9 @@ void tracker_vibrato_step(const PlayerState& state, Channel& channel) {
     const uint8_t waveform = channel.wave_control & 0x0F;
     const int32_t magnitude = wave_magnitude(position, waveform, position);
     const int32_t swing = magnitude * channel.vibrato_depth / 32;
-    // The first half of the wave raises the period (lowers the pitch); the
-    // vibrato's ramp runs the other way round from the tremolo's.
-    const bool rises = (position < 32) != ((waveform & 3) == 1);
+    // The first half of the wave raises the period (lowers the pitch), for
+    // the ramp as for the sine and the square.
+    const bool rises = position < 32;
     const int32_t period_change = rises ? swing : -swing;
     channel.period_offset = linear(state) ? -period_change : period_change;
     channel.vibrato_pos = static_cast<uint8_t>((position + channel.vibrato_speed) & 63);

@@ -101,6 +101,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     switch (volume_byte >> 4) {
         case COLUMN_VIBRATO:
             tracker_vibrato_step(state, channel);
+            channel.held_vibrato = channel.period_offset;
             return;
         case COLUMN_TONE_PORTAMENTO:
             tracker_tone_portamento_step(state, channel);
@@ -177,6 +178,18 @@ void restart_envelopes(Channel& channel) {
     channel.pan_env_done = 0;
 }
 
+// The column's vibrato leaves the pitch where it was until something else
+// sets the pitch: a note, or an effect that slides or modulates it.
+void release_held_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
+    const bool sets_pitch = plays_note || (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO ||
+                            (cell.effect == 0 && cell.param != 0) ||
+                            (cell.effect >= 1 && cell.effect <= EFFECT_VIBRATO_VOLSLIDE) ||
+                            is_extended(cell, SUB_FINE_PORTAMENTO_UP) ||
+                            is_extended(cell, SUB_FINE_PORTAMENTO_DOWN) ||
+                            cell.effect == EFFECT_EXTRA_FINE_PORTAMENTO;
+    if (sets_pitch) channel.held_vibrato = 0;
+}
+
 // A key-off beside an instrument number: the sample's volume and panning,
 // and the auto-vibrato and tremor start again; the envelopes and the
 // fade-out go on as the key-off left them.
@@ -227,7 +240,8 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     Sample& sample = channel_sample(state, channel, instrument);
 
     hold_tremolo(channel, cell, plays_note);
-    channel.period_offset = 0;
+    release_held_vibrato(channel, cell, plays_note);
+    channel.period_offset = channel.held_vibrato;
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
     // An instrument number starts Rxy's count afresh, unless beside a
     // key-off; a note alone does not.
@@ -251,7 +265,8 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         instrument_reset(channel, sample);
         channel.tremor_count = 0;
     }
-    // A delayed key-off ignores the column's set panning.
+    // A delayed cell ignores the column's tone portamento, a delayed key-off
+    // its set panning.
     const uint8_t column = cell.volume >> 4;
     const bool ignore_column = delayed && (column == COLUMN_TONE_PORTAMENTO ||
                                            (note == KEY_OFF_NOTE && column == COLUMN_SET_PANNING));
@@ -269,7 +284,7 @@ void hold_row(PlayerState& state, Channel& channel) {
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = channel_sample(state, channel, instrument);
     channel.volume_offset = 0;
-    channel.period_offset = 0;
+    channel.period_offset = channel.held_vibrato;
     channel.flags = UPDATE_PITCH;
     step_envelopes(channel, instrument);
     update_voice(state, channel, sample, instrument);
@@ -298,7 +313,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     const Sample& sample = channel_sample(state, channel, instrument);
     const int32_t volume_before = channel.volume;
     channel.volume_offset = 0;
-    channel.period_offset = 0;
+    channel.period_offset = channel.held_vibrato;
     channel.flags = 0;
     step_envelopes(channel, instrument);
     column_tick(state, channel, cell.volume);

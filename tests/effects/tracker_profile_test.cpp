@@ -158,6 +158,26 @@ TEST(TrackerProfile, Modulation) {
          6,
          period_offset,
          {0, 0, 0, 0, 0, -(180 * 15 / 32)}},
+        // The column's vibrato leaves the pitch where it was on the rows
+        // after it, until a note; the effect's vibrato does not.
+        {"column vibrato holds",
+         song_with(3, {{0, {C4, 1, 0xA8}}, {1, {0, 0, 0xBF}}, {2, {}}, {3, {C4}}}),
+         12,
+         period_offset,
+         {0, 0, 0, 0, 0, -(180 * 15 / 32), -(180 * 15 / 32), -(180 * 15 / 32), -(180 * 15 / 32), 0,
+          0, 0}},
+        {"effect vibrato ends with its row",
+         song_with(3, {{0, {C4, 1, 0, 4, 0x8F}}, {1, {}}}),
+         4,
+         period_offset,
+         {0, 0, -(180 * 15 / 32), 0}},
+        // The ramp lowers the pitch in the first half of its wave, as the
+        // sine does.
+        {"vibrato ramp",
+         song_with(4, {{0, {C4, 1, 0, EXTENDED, 0x41}}, {1, {0, 0, 0, 4, 0x8F}}}),
+         8,
+         period_offset,
+         {0, 0, 0, 0, 0, 0, -(64 * 15 / 32), -(128 * 15 / 32)}},
         // Tremolo (depth sine x 15 / 64): tick 0 of a row that goes on keeps
         // the last tick's; where it ends the volume stays there (at most 64).
         {"tremolo",
