@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "platform/surface_fields.h"
 #include "platform/window.h"
 
 namespace tolka {
@@ -21,11 +22,7 @@ bool surface_create(Surface& surface, WindowHandle, int32_t width, int32_t heigh
 }
 
 void surface_release(Surface& surface) {
-    surface.storage.reset();
-    surface.pixels = nullptr;
-    surface.width = 0;
-    surface.height = 0;
-    surface.pixel_count = 0;
+    clear_surface_pixels(surface);
 }
 
 }  // namespace tolka

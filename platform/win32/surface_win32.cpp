@@ -1,5 +1,6 @@
 // Surfaces as top-down 32-bit DIB sections selected into memory device
 // contexts, the source of paint_window's block copies.
+#include "platform/surface_fields.h"
 #include "platform/win32/windows_api.h"
 #include "platform/window.h"
 
@@ -57,11 +58,7 @@ void surface_release(Surface& surface) {
     if (surface.bitmap != nullptr) DeleteObject(static_cast<HBITMAP>(surface.bitmap));
     surface.memory_dc = nullptr;
     surface.bitmap = nullptr;
-    surface.storage.reset();
-    surface.pixels = nullptr;
-    surface.width = 0;
-    surface.height = 0;
-    surface.pixel_count = 0;
+    clear_surface_pixels(surface);
 }
 
 }  // namespace tolka
