@@ -38,6 +38,11 @@ QUIET_TESTS = {"DelayCombination.xm", "DelayVolume.xm", "E90.xm", "FineVol-LinkM
 # A file that holds no recording and whose channels differ by panning alone
 # (every note is to be panned to 0xF0 on the right): nothing to compare with.
 PANNING_ONLY_TESTS = {"PanMemory.xm"}
+# Files that never end: their pattern loops forever and so does the
+# recording (a looped sample). Each plays on for the seconds given, past the
+# point where a player would stop at the song's loop, so that more than one
+# pass of the loop is compared.
+ENDLESS_TESTS = {"PatLoop-Infinite.xm": 10.0}
 QUIET_DBFS = -40.0  # the loudest 20 ms window of a quiet test
 SAME_MIX_DB = 30.0  # left minus right this far below the left: one centred mix
 SUITE = "/work/shared/conformance/openmpt-xm"
@@ -59,22 +64,27 @@ MIN_ALLOWED_WINDOWS = 2  # short files: two stray windows are still allowed
 MAX_DIFFERING_RUN_S = 0.12
 
 
-def render(player, program, song, seconds, out_path):
+def render(player, program, song, seconds, out_path, endless=False):
+    """Renders `song`; `endless` plays on through the song's loop for the
+    whole `seconds`."""
     if player in ("tolka", "described", "tracker"):
         command = [program, "--raw", "--seconds", str(seconds)]
         if player != "tolka":
             command += ["--profile", player]
+        if endless:
+            command += ["--loops", "0"]
         with open(out_path, "wb") as out:
             subprocess.run(command + [song, "-"], stdout=out, stderr=subprocess.DEVNULL,
                            check=True)
     elif player == "xmp":
         subprocess.run(["xmp", "--norc", "--nocmd", "-q", "-f", str(RATE), "-P", "100", "-d",
-                        "wav", "-o", out_path, "-t", str(seconds), song],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+                        "wav", "-o", out_path, "-t", str(seconds)] + (["--loop"] if endless else [])
+                       + [song], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     elif player == "openmpt123":
         subprocess.run(["openmpt123", "--batch", "--quiet", "--samplerate", str(RATE),
                         "--channels", "2", "--no-float", "--stereo", "100", "--end-time",
-                        str(seconds), "--force", "--output", out_path, song],
+                        str(seconds), "--force"] + (["--repeat", "-1"] if endless else [])
+                       + ["--output", out_path, song],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     else:
         raise ValueError(player)
@@ -236,7 +246,9 @@ def quiet_verdict(*channels):
 def score(player, program, song, seconds, scratch):
     """The verdict and the figures behind it, of one file."""
     out = os.path.join(scratch, "render.wav" if player in ("xmp", "openmpt123") else "render.raw")
-    render(player, program, song, seconds, out)
+    name = os.path.basename(song)
+    endless = name in ENDLESS_TESTS
+    render(player, program, song, ENDLESS_TESTS.get(name, seconds), out, endless)
     left, right = read_stereo(out)
     if os.path.basename(song) in QUIET_TESTS:
         return quiet_verdict(left, right)
