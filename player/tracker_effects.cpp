@@ -46,11 +46,14 @@ int32_t wave_magnitude(uint8_t position, uint8_t waveform, uint8_t ramp_half_pos
     }
 }
 
-// The period of the semitone nearest to `period` for a finetune.
+// The semitone nearest to `period` for a finetune. A period half-way
+// between two semitones belongs to the lower one: the tracker's search takes
+// a note only when the period lies strictly above the midpoint below it.
 int32_t nearest_semitone_note(const PlayerState& state, int32_t period, int32_t finetune) {
     if (linear(state)) {
         const int32_t above = LINEAR_TOP - finetune / 2 - period;
-        return std::clamp((above + LINEAR_SEMITONE / 2) / LINEAR_SEMITONE, 0, HIGHEST_NOTE_INDEX);
+        const int32_t ties_down = LINEAR_SEMITONE / 2 - 1;
+        return std::clamp((above + ties_down) / LINEAR_SEMITONE, 0, HIGHEST_NOTE_INDEX);
     }
     int32_t best = 0;
     for (int32_t n = 1; n <= HIGHEST_NOTE_INDEX; ++n) {

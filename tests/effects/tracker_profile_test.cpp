@@ -338,6 +338,14 @@ TEST(TrackerProfile, Portamento) {
          8,
          period_offset,
          {0, 0, 0, 0, -24, 16, 16, 0}},
+        // Half-way between two semitones (32 a tick: 4576) the lower one is heard.
+        {"glissando half-way",
+         song_with(
+             3,
+             {{0, {C4, 1, 0, EXTENDED, 0x31}}, {1, {C4 + 1, 0, 0, 3, 0x08}}, {2, {0, 0, 0, 3, 0}}}),
+         6,
+         period_offset,
+         {0, 0, 0, 0, -32, 0}},
     });
 }
 
