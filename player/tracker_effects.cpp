@@ -15,8 +15,13 @@ namespace {
 
 constexpr int32_t LINEAR_TOP = 7680;
 constexpr int32_t LINEAR_SEMITONE = 64;
-constexpr int32_t HIGHEST_ARPEGGIO_NOTE = 95;  // 0-based: the last note of the keyboard
-constexpr int32_t HIGHEST_NOTE_INDEX = 119;
+// The tracker's search for the semitone of a period finds none above note
+// 95 (0-based); an arpeggio reaching 95 with a finetune of 15 steps or more
+// (16 steps a semitone) plays note 96, untuned.
+constexpr int32_t HIGHEST_SEARCHED_NOTE = 95;
+constexpr int32_t FINETUNE_STEPS = 16;
+constexpr int32_t ARPEGGIO_CEILING_STEP = 95 * FINETUNE_STEPS + 15;
+constexpr int32_t ARPEGGIO_CEILING_NOTE = 96;
 constexpr uint8_t DECREASING = 1;  // porta_direction: the period falls to the target
 constexpr uint8_t INCREASING = 2;
 // The arpeggio's step for a tick counted down from the row's end: a table of
@@ -53,10 +58,10 @@ int32_t nearest_semitone_note(const PlayerState& state, int32_t period, int32_t 
     if (linear(state)) {
         const int32_t above = LINEAR_TOP - finetune / 2 - period;
         const int32_t ties_down = LINEAR_SEMITONE / 2 - 1;
-        return std::clamp((above + ties_down) / LINEAR_SEMITONE, 0, HIGHEST_NOTE_INDEX);
+        return std::clamp((above + ties_down) / LINEAR_SEMITONE, 0, HIGHEST_SEARCHED_NOTE);
     }
     int32_t best = 0;
-    for (int32_t n = 1; n <= HIGHEST_NOTE_INDEX; ++n) {
+    for (int32_t n = 1; n <= HIGHEST_SEARCHED_NOTE; ++n) {
         if (std::abs(amiga_period(n, finetune) - period) <
             std::abs(amiga_period(best, finetune) - period)) {
             best = n;
@@ -220,15 +225,20 @@ void tracker_tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint
     } else if (count > ARPEGGIO_TABLE_STEPS) {
         semitones = y;
     }
-    // From the semitone nearest to the (maybe slid) period; the keyboard's
-    // last note, untuned, is as high as an arpeggio goes.
-    const int32_t base = nearest_semitone_note(state, channel.period, channel.finetune);
-    const int32_t note = base + semitones;
-    const int32_t target = note > HIGHEST_ARPEGGIO_NOTE
-                               ? tracker_note_period(state, HIGHEST_ARPEGGIO_NOTE, 0)
+    channel.flags |= UPDATE_PITCH;
+    if (semitones == 0) {
+        // The step without a note plays the (maybe slid) period as it is.
+        channel.period_offset = 0;
+        return;
+    }
+    // Else from the semitone nearest to the period, clamped below the
+    // ceiling in finetune steps.
+    const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune) + semitones;
+    const int32_t fine_step = note * FINETUNE_STEPS + (channel.finetune >> 3);
+    const int32_t target = fine_step >= ARPEGGIO_CEILING_STEP
+                               ? tracker_note_period(state, ARPEGGIO_CEILING_NOTE, 0)
                                : tracker_note_period(state, note, channel.finetune);
     channel.period_offset = offset_to(state, channel.period, target);
-    channel.flags |= UPDATE_PITCH;
 }
 
 void tracker_tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,

@@ -130,8 +130,15 @@ void update_panning(const PlayerState& state, Channel& channel) {
     set_gains(state, voice);
 }
 
+using PeriodFrequency = uint32_t (*)(const PlayerState&, int32_t, int32_t);
+constexpr PeriodFrequency period_frequencies[PROFILE_COUNT] = {
+    period_frequency,          // described
+    tracker_period_frequency,  // tracker
+};
+
 void update_pitch(const PlayerState& state, Channel& channel) {
-    const uint32_t frequency = period_frequency(state, channel.period, channel.period_offset);
+    const uint32_t frequency = period_frequencies[static_cast<int>(state.profile)](
+        state, channel.period, channel.period_offset);
     Voice& voice = *channel.voice;
     voice.step_int = frequency / OUTPUT_RATE;
     voice.step_frac =

@@ -44,6 +44,13 @@ XmSong song_with(uint16_t speed, const std::vector<std::pair<uint16_t, XmCell>>&
     return song;
 }
 
+XmInstrument tuned_instrument(int8_t finetune, int8_t relative_note) {
+    XmInstrument instrument = plain_instrument();
+    instrument.samples[0].finetune = finetune;
+    instrument.samples[0].relative_note = relative_note;
+    return instrument;
+}
+
 struct TraceCase {
     std::string name;
     XmSong song;
@@ -191,12 +198,33 @@ TEST(TrackerProfile, Modulation) {
          6,
          period_offset,
          {0, 7 * 64, 3 * 64, 0, 7 * 64, 3 * 64}},
-        // Past the keyboard's last note (95) an arpeggio stays there.
+        // Past the keyboard an arpeggio plays note 96 untuned (period 1536) ...
         {"arpeggio clamp",
          song_with(3, {{0, {C4 + 45, 1, 0, 0, 0x0C}}}),
          3,
          period_offset,
-         {0, 2 * 64, 0}},
+         {0, 3 * 64, 0}},
+        // ... but reaches note 96 itself with a finetune below it (-32:
+        // 1552 from 1744).
+        {"arpeggio to note 96 with a finetune",
+         song_with(3, {{0, {C4 + 45, 1, 0, 0, 0x03}}}, tuned_instrument(-32, 0)),
+         3,
+         period_offset,
+         {0, 192, 0}},
+        // From note 110 (relative note 36) down to the ceiling it is heard
+        // at 133808 Hz, though period and offset add up below zero.
+        {"arpeggio from above the keyboard",
+         song_with(3, {{0, {75, 1, 0, 0, 0x33}}}, tuned_instrument(0, 36)),
+         3,
+         [](Channel& c) { return static_cast<int32_t>(c.voice->step_int); },
+         {6, 2, 2}},
+        // The step without a note plays the slid period as it is (E11 has
+        // slid it to 4604); the others start from its nearest semitone.
+        {"arpeggio after a slide",
+         song_with(4, {{0, {C4, 1, 0, EXTENDED, 0x11}}, {1, {0, 0, 0, 0, 0x37}}}),
+         8,
+         period_offset,
+         {0, 0, 0, 0, 0, 0, 444, 188}},
     });
 }
 
