@@ -11,7 +11,6 @@ namespace tolka {
 namespace {
 
 constexpr int32_t LOWEST_SLIDE_PERIOD = 1;
-constexpr int32_t LINEAR_SEMITONE = 64;
 
 void clear_trigger(Channel& channel) {
     channel.flags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
@@ -105,7 +104,7 @@ void tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
     const int32_t step = state.tick % 3;
     const int32_t semitones = step == 1 ? x : step == 2 ? y : 0;
     if (state.song.flags & LINEAR_PERIODS) {
-        channel.period_offset = LINEAR_SEMITONE * semitones;
+        channel.period_offset = LINEAR_PERIOD_SEMITONE * semitones;
     } else {
         const int32_t note = channel.effective_note;
         channel.period_offset =

@@ -19,6 +19,11 @@ extern const uint8_t vibrato_sine_table[32];
 // Quarter sine of the auto-vibrato: round(64 sin(i pi / 128)), i = 0..64.
 extern const uint8_t autovib_sine_table[65];
 
+// Linear periods: note 0 untuned is LINEAR_PERIOD_TOP, each semitone up
+// LINEAR_PERIOD_SEMITONE lower.
+constexpr int32_t LINEAR_PERIOD_TOP = 7680;
+constexpr int32_t LINEAR_PERIOD_SEMITONE = 64;
+
 // Period of note index n (0-based note + relative note, any signed value).
 int32_t note_period(const PlayerState& state, int32_t n, const Sample& sample);
 int32_t amiga_period(int32_t n, int32_t finetune);

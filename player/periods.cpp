@@ -17,7 +17,6 @@ constexpr float ONE_768TH = 1.0f / 768.0f;
 constexpr float C4_RATE = 8363.0f;
 
 constexpr uint32_t AMIGA_CLOCK = 14317456;  // 8363 x 1712
-constexpr int64_t LINEAR_TOP = 7680;
 constexpr int64_t LINEAR_C4 = 4608;
 constexpr uint32_t LOWEST_RATE = 40;
 
@@ -50,7 +49,8 @@ int32_t amiga_period(int32_t n, int32_t finetune) {
 
 int32_t note_period(const PlayerState& state, int32_t n, const Sample& sample) {
     if (state.song.flags & LINEAR_PERIODS) {
-        return static_cast<int32_t>(LINEAR_TOP - 64 * int64_t{n} - sample.finetune / 2);
+        return static_cast<int32_t>(LINEAR_PERIOD_TOP - LINEAR_PERIOD_SEMITONE * int64_t{n} -
+                                    sample.finetune / 2);
     }
     return amiga_period(n, sample.finetune);
 }

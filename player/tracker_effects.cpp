@@ -13,8 +13,6 @@ namespace tolka {
 
 namespace {
 
-constexpr int32_t LINEAR_TOP = 7680;
-constexpr int32_t LINEAR_SEMITONE = 64;
 // The tracker's search for the semitone of a period finds none above note
 // 95 (0-based); an arpeggio reaching 95 with a finetune of 15 steps or more
 // (16 steps a semitone) plays note 96, untuned.
@@ -56,9 +54,9 @@ int32_t wave_magnitude(uint8_t position, uint8_t waveform, uint8_t ramp_half_pos
 // a note only when the period lies strictly above the midpoint below it.
 int32_t nearest_semitone_note(const PlayerState& state, int32_t period, int32_t finetune) {
     if (linear(state)) {
-        const int32_t above = LINEAR_TOP - finetune / 2 - period;
-        const int32_t ties_down = LINEAR_SEMITONE / 2 - 1;
-        return std::clamp((above + ties_down) / LINEAR_SEMITONE, 0, HIGHEST_SEARCHED_NOTE);
+        const int32_t above = LINEAR_PERIOD_TOP - finetune / 2 - period;
+        const int32_t ties_down = LINEAR_PERIOD_SEMITONE / 2 - 1;
+        return std::clamp((above + ties_down) / LINEAR_PERIOD_SEMITONE, 0, HIGHEST_SEARCHED_NOTE);
     }
     int32_t best = 0;
     for (int32_t n = 1; n <= HIGHEST_SEARCHED_NOTE; ++n) {
