@@ -28,6 +28,8 @@ import wave
 
 import numpy as np
 
+import xm_recording
+
 RATE = 48000
 # Files without a recording whose two module channels cancel when played
 # right, so that the test stays (nearly) silent; their two output channels
@@ -43,6 +45,13 @@ PANNING_ONLY_TESTS = {"PanMemory.xm"}
 # point where a player would stop at the song's loop, so that more than one
 # pass of the loop is compared.
 ENDLESS_TESTS = {"PatLoop-Infinite.xm": 10.0}
+# Files whose recording is kept in samples of their own instruments, where the
+# module's effects would act on it (global volume) or where it is stereo
+# while the module's channels pan: the module alone is compared with the
+# recorded samples taken from the file, the left one with the left output
+# channel and a right one with the right (xm_recording.py, README.md).
+RECORDED_IN_SAMPLES = {"FT2PanLaw.xm": (2, 3), "GlobalVolume.xm": (2,),
+                       "PanSlideZero.xm": (2, 3)}
 QUIET_DBFS = -40.0  # the loudest 20 ms window of a quiet test
 SAME_MIX_DB = 30.0  # left minus right this far below the left: one centred mix
 SUITE = "/work/shared/conformance/openmpt-xm"
@@ -243,11 +252,38 @@ def quiet_verdict(*channels):
     return verdict, {"loudest_db": loudest}
 
 
+def compared_with_samples(player, program, song, seconds, scratch, out):
+    """The module alone against the recording kept in its samples: a mono
+    recording against the left output channel, a stereo one side by side,
+    with one gain offset for both sides (a silent gap keeps the sides'
+    windows apart)."""
+    instruments = RECORDED_IN_SAMPLES[os.path.basename(song)]
+    alone = os.path.join(scratch, "module-alone.xm")
+    xm_recording.module_alone(song, instruments, alone)
+    render(player, program, alone, seconds, out)
+    ours = read_stereo(out)
+    theirs = xm_recording.recording(song, instruments, RATE)
+    span = max(recording_span(side) or 0 for side in theirs)
+    gap = np.zeros(PITCH_WINDOW)
+
+    def side_by_side(sides):
+        cut = [np.pad(side[:span], (0, max(0, span - len(side)))) for side in sides]
+        return np.concatenate([np.concatenate((side, gap)) for side in cut])
+
+    left = side_by_side(ours[:len(theirs)])
+    right = side_by_side(theirs)
+    levels = compare_levels(left, right)
+    pitch = compare_pitch(left, right, levels["offset_db"])
+    return verdict(levels, pitch), {"levels": levels, "pitch": pitch}
+
+
 def score(player, program, song, seconds, scratch):
     """The verdict and the figures behind it, of one file."""
     out = os.path.join(scratch, "render.wav" if player in ("xmp", "openmpt123") else "render.raw")
     name = os.path.basename(song)
     endless = name in ENDLESS_TESTS
+    if name in RECORDED_IN_SAMPLES:
+        return compared_with_samples(player, program, song, seconds, scratch, out)
     render(player, program, song, ENDLESS_TESTS.get(name, seconds), out, endless)
     left, right = read_stereo(out)
     if os.path.basename(song) in QUIET_TESTS:
