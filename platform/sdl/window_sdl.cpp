@@ -4,6 +4,7 @@
 // the window and shown; a paint that changed nothing shows nothing. Key
 // state is SDL's, which follows the window's keyboard focus.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,32 @@ bool fail(const char* what) {
 bool is_set(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value != nullptr && value[0] != '\0';
+}
+
+// True when a session bus is running for this user at the standard place,
+// where the D-Bus library looks for it when no address is given.
+bool user_session_bus_exists() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == 0) return false;
+    struct stat status {};
+    return stat((std::string(runtime) + "/bus").c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Settings of the window system's libraries, made before SDL's video starts;
+// a setting the user made is kept.
+void prepare_video_environment() {
+    // The viewer reads keys, never text, so the X input method needs no
+    // compose table; parsing the locale's table takes most of the start-up
+    // time of the window system.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // SDL's video start-up connects to the session bus (to keep the screen
+    // saver away, for input methods). Where none runs, the D-Bus library
+    // forks the whole process to start a bus launcher, which doubles the time
+    // to the first frame and may leave a bus daemon behind when the viewer
+    // ends; a viewer has no business starting a bus, so it says there is none.
+    if (!is_set("DBUS_SESSION_BUS_ADDRESS") && !user_session_bus_exists()) {
+        SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
 }
 
 // Without a display SDL falls back to drivers that show nothing; a viewer
@@ -204,10 +231,7 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
         last_error = NO_DISPLAY;
         return DIALOG_FAILED;
     }
-    // The viewer reads keys, never text, so the X input method needs no
-    // compose table; parsing the locale's table takes most of the start-up
-    // time of the window system. A table the user chose is kept.
-    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    prepare_video_environment();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fail("no display available");
         return DIALOG_FAILED;

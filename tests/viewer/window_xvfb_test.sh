@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The viewer in a real window on a virtual X server: caption, icon and client
 # size, the art where the headless backend draws it, Esc ending it with 0,
-# and without a sound device one line that says so.
+# without a sound device one line that says so, and no session bus launched.
 # usage: window_xvfb_test.sh TOLKA TOLKA_SNAP ICON.png
 set -uo pipefail
 # shellcheck source=../support/x_window.sh
@@ -93,4 +93,14 @@ tolka_pid=""
 [ "$(wc -l <"$work/tolka.err")" -eq 1 ] &&
     grep -q "^tolka: no sound device, running without sound: ALSA" "$work/tolka.err" ||
     fail "not one line about the missing sound device: $(cat "$work/tolka.err")"
+# With no session bus running, the viewer starts no bus launcher: the D-Bus
+# library would fork one for SDL's video start-up (a stand-in on PATH tells).
+mkdir -p "$work/bin" "$work/run"
+printf '#!/bin/sh\ntouch "%s/launched"\nexit 1\n' "$work" >"$work/bin/dbus-launch"
+chmod +x "$work/bin/dbus-launch"
+(cd "$work" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/run" \
+    PATH="$work/bin:$PATH" TOLKA_REPORT_FIRST_FRAME=exit "$tolka" pack) 2>"$work/start.err" ||
+    fail "tolka failed to show its first frame: $(cat "$work/start.err")"
+grep -q "^tolka: first frame shown" "$work/start.err" || fail "no first frame: $(cat "$work/start.err")"
+[ -e "$work/launched" ] && fail "tolka started a session bus launcher"
 echo "window_xvfb_test: passed"
