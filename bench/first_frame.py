@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Time from process start to the first frame shown: the viewer beside the
+least an SDL program pays for the same (sdl_window_floor), run in turns on a
+virtual X server with SDL's dummy sound driver. Both report the moment of
+their first frame and their CPU time (TOLKA_REPORT_FIRST_FRAME=exit); the
+wall time is counted from just before each process is started.
+
+    bench/first_frame.py --build build/bench [--runs 30] [--display :57]
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+REPORT = re.compile(r"first frame shown at (\d+) after ([\d.]+) ms CPU")
+
+
+def first_frame(program, pack, env):
+    started = time.time_ns() // 1000
+    result = subprocess.run([program], cwd=pack, env=env, capture_output=True, text=True,
+                            timeout=60)
+    found = REPORT.search(result.stderr)
+    if found is None:
+        sys.exit(f"first_frame.py: {program} reported no first frame: {result.stderr.strip()}")
+    return (int(found[1]) - started) / 1000, float(found[2])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build/bench", help="release build folder")
+    parser.add_argument("--runs", type=int, default=30)
+    parser.add_argument("--display", default=os.environ.get("DISPLAY", ":57"))
+    parser.add_argument("--pack", default="pack")
+    args = parser.parse_args()
+    programs = {"tolka": f"{args.build}/apps/tolka/tolka",
+                "sdl_window_floor": f"{args.build}/bench/first_frame/sdl_window_floor"}
+    env = dict(os.environ, DISPLAY=args.display, SDL_AUDIODRIVER="dummy",
+               TOLKA_REPORT_FIRST_FRAME="exit")
+    figures = {name: [] for name in programs}
+    for run in range(args.runs):
+        order = list(programs) if run % 2 == 0 else list(programs)[::-1]
+        for name in order:
+            figures[name].append(first_frame(os.path.abspath(programs[name]), args.pack, env))
+    print(f"{'program':18} {'wall median':>12} {'wall min':>9} {'CPU median':>11} {'CPU min':>8}")
+    for name, runs in figures.items():
+        wall = [w for w, _ in runs]
+        cpu = [c for _, c in runs]
+        print(f"{name:18} {statistics.median(wall):9.1f} ms {min(wall):6.1f} ms "
+              f"{statistics.median(cpu):8.1f} ms {min(cpu):5.1f} ms")
+    print(f"load average {os.getloadavg()[0]:.1f}, {args.runs} runs each, in turns")
+
+
+if __name__ == "__main__":
+    main()
