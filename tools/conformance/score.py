@@ -28,18 +28,22 @@ import wave
 
 import numpy as np
 
+import listening
 import xm_recording
+from spectra import (MATCH_FLOOR, PITCH_TOLERANCE_CENTS, PITCH_WINDOW, STEPS_PER_SEMITONE,
+                     best_shift, log_spectra)
+from xm_file import read_song
 
 RATE = 48000
 # Files without a recording whose two module channels cancel when played
 # right, so that the test stays (nearly) silent; their two output channels
 # are the same centred mix, and they pass when that mix stays quiet.
+# NoteOffFade holds no description; its song name says "Should remain silent".
 QUIET_TESTS = {"DelayCombination.xm", "DelayVolume.xm", "E90.xm", "FineVol-LinkMem.xm",
-               "PanMemory2.xm", "PanSlideMem.xm", "PortaResetDirection.xm",
+               "NoteOffFade.xm", "PanMemory2.xm", "PanSlideMem.xm", "PortaResetDirection.xm",
                "SamplePortaInInstrument.xm"}
-# A file that holds no recording and whose channels differ by panning alone
-# (every note is to be panned to 0xF0 on the right): nothing to compare with.
-PANNING_ONLY_TESTS = {"PanMemory.xm"}
+# Files without a recording that say what a right playback sounds like are
+# judged by listening.py (listening.LISTENING_TESTS).
 # Files that never end: their pattern loops forever and so does the
 # recording (a looped sample). Each plays on for the seconds given, past the
 # point where a player would stop at the song's loop, so that more than one
@@ -61,13 +65,8 @@ FLOOR_DB = 45.0  # below the file's peak: counted as silence
 SILENCE_DBFS = -70.0  # silence whatever the peak
 LOUD_DB = 25.0  # below the peak: loud enough for the gain offset
 LEVEL_TOLERANCE_DB = 6.0
-PITCH_WINDOW = 4096  # 85 ms
 PITCH_HOP = 2048
 PITCH_LOUD_DB = 30.0  # below the peak: loud enough for a pitch reading
-STEPS_PER_SEMITONE = 8
-PITCH_TOLERANCE_CENTS = 30.0
-MAX_SHIFT_SEMITONES = 13
-MATCH_FLOOR = 0.5  # spectra less alike than this count as different sounds
 MAX_DIFFERING_SHARE = 0.04
 MIN_ALLOWED_WINDOWS = 2  # short files: two stray windows are still allowed
 MAX_DIFFERING_RUN_S = 0.12
@@ -153,35 +152,6 @@ def compare_levels(left, right):
         "differs": int(differs.sum()),
         "run_s": longest_run(differs) * LEVEL_WINDOW / RATE,
     }
-
-
-def log_spectra(signal, starts):
-    low, high = 100.0, 8000.0
-    steps = int(np.log2(high / low) * 12 * STEPS_PER_SEMITONE)
-    grid = low * 2 ** (np.arange(steps) / (12 * STEPS_PER_SEMITONE))
-    size = 4 * PITCH_WINDOW
-    bins = np.fft.rfftfreq(size, 1 / RATE)
-    taper = np.hanning(PITCH_WINDOW)
-    spectra = []
-    for start in starts:
-        magnitude = np.abs(np.fft.rfft(signal[start:start + PITCH_WINDOW] * taper, size))
-        spectra.append(np.log1p(np.interp(grid, bins, magnitude) * 100))
-    return np.array(spectra)
-
-
-def best_shift(ours, theirs):
-    """Shift (in steps) of `ours` that matches `theirs` best, and how well:
-    the correlation of the two mean-free spectra at that shift."""
-    max_shift = MAX_SHIFT_SEMITONES * STEPS_PER_SEMITONE
-    a = ours - ours.mean()
-    b = theirs - theirs.mean()
-    norm = np.sqrt((a * a).sum() * (b * b).sum())
-    if norm == 0:
-        return 0, 0.0
-    n = len(a)
-    full = np.correlate(b, a, "full")[n - 1 - max_shift:n + max_shift] / norm
-    index = int(np.argmax(full))
-    return index - max_shift, float(full[index])
 
 
 def compare_pitch(left, right, offset_db):
@@ -281,15 +251,15 @@ def score(player, program, song, seconds, scratch):
     """The verdict and the figures behind it, of one file."""
     out = os.path.join(scratch, "render.wav" if player in ("xmp", "openmpt123") else "render.raw")
     name = os.path.basename(song)
-    endless = name in ENDLESS_TESTS
     if name in RECORDED_IN_SAMPLES:
         return compared_with_samples(player, program, song, seconds, scratch, out)
-    render(player, program, song, ENDLESS_TESTS.get(name, seconds), out, endless)
+    endless_seconds = ENDLESS_TESTS.get(name) or listening.render_seconds(name)
+    render(player, program, song, endless_seconds or seconds, out, endless_seconds is not None)
     left, right = read_stereo(out)
-    if os.path.basename(song) in QUIET_TESTS:
+    if name in QUIET_TESTS:
         return quiet_verdict(left, right)
-    if os.path.basename(song) in PANNING_ONLY_TESTS:
-        return "not judged: no recording", {}
+    if name in listening.LISTENING_TESTS:
+        return listening.judge(name, read_song(song), left, right)
     if loudest_db(left) < QUIET_DBFS and loudest_db(right) < QUIET_DBFS:
         return "differs: nothing heard", {}
     if same_mix(left, right):
@@ -304,6 +274,8 @@ def score(player, program, song, seconds, scratch):
 
 
 def figures_text(figures):
+    if "text" in figures:
+        return figures["text"]
     if "loudest_db" in figures:
         return f"loudest {figures['loudest_db']:.1f} dBFS"
     if "levels" not in figures:
