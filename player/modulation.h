@@ -31,8 +31,9 @@ int32_t amiga_period(int32_t n, int32_t finetune);
 // Frequency in Hz that update_voice plays for a period and period offset:
 // 40 Hz when their sum is not positive.
 uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
-// The same in the tracker profile: with linear periods, 40 Hz only when the
-// heard period (the period minus the offset) is not positive.
+// The same in the tracker profile: 0 Hz for period 0 (a channel no note has
+// tuned); with linear periods, 40 Hz only when the heard period (the period
+// minus the offset) is not positive.
 uint32_t tracker_period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
 
 void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind kind);

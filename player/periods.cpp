@@ -77,6 +77,9 @@ uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t peri
 }
 
 uint32_t tracker_period_frequency(const PlayerState& state, int32_t period, int32_t period_offset) {
+    // A channel that no note has tuned plays at no speed at all: the
+    // sample's first frame is held (a note below the range starts it so).
+    if (period == 0) return 0;
     if (!(state.song.flags & LINEAR_PERIODS)) {
         return period_frequency(state, period, period_offset);
     }

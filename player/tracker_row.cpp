@@ -40,19 +40,28 @@ bool has_tone_portamento(const PatternCell& cell) {
            (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO;
 }
 
-// A note whose real note (with the relative note of the sample it selects)
-// lies outside the tracker's range is dropped; the instrument stays.
-bool take_note(const PlayerState& state, Channel& channel, uint8_t note) {
+// Where a note's real note (with the relative note of the sample it
+// selects) lies against the tracker's range.
+enum class NoteRange : uint8_t { inside, below, above };
+
+// Takes a note inside the range as the channel's note. One outside it is
+// dropped and the channel keeps its note; the instrument stays.
+NoteRange take_note(const PlayerState& state, Channel& channel, uint8_t note) {
     const uint8_t kept = channel.note;
     channel.note = note - 1;
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = channel_sample(state, channel, instrument);
     const int32_t real = note - 1 + sample.relative_note;
-    if (real < 0 || real > HIGHEST_NOTE_INDEX) {
-        channel.note = kept;
-        return false;
-    }
-    return true;
+    if (real >= 0 && real <= HIGHEST_NOTE_INDEX) return NoteRange::inside;
+    channel.note = kept;
+    return real < 0 ? NoteRange::below : NoteRange::above;
+}
+
+// A note below the range still starts the sample again, at the pitch the
+// channel had: on a channel that no note has tuned yet (period 0) the
+// sample's first frame is held.
+void restart_at_old_pitch(Channel& channel) {
+    channel.flags |= UPDATE_TRIGGER;
 }
 
 // A note's finetune: the sample's, or E5y's beside the note. A tone
@@ -235,7 +244,9 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         note != KEY_OFF_NOTE) {
         channel.instrument = cell.instrument - 1;
     }
-    const bool plays_note = is_note(note) && (tone_portamento || take_note(state, channel, note));
+    const NoteRange range =
+        is_note(note) && !tone_portamento ? take_note(state, channel, note) : NoteRange::inside;
+    const bool plays_note = is_note(note) && range == NoteRange::inside;
     const Instrument& instrument = channel_instrument(state, channel);
     Sample& sample = channel_sample(state, channel, instrument);
 
@@ -250,6 +261,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         take_finetune(channel, cell, sample, tone_portamento);
         start_note(state, channel, note, sample, tone_portamento);
     }
+    if (range == NoteRange::below) restart_at_old_pitch(channel);
     // A delayed note restarts the envelopes, with or without an instrument.
     if (delayed && plays_note) restart_envelopes(channel);
     if (note == KEY_OFF_NOTE) {

@@ -286,6 +286,20 @@ TEST(TrackerProfile, Notes) {
          2,
          period,
          {4608 - 64 * 48, 4608 - 64 * 48}},
+        // One below the range starts the sample again at the channel's old
+        // pitch; on a channel no note has tuned, at no speed at all.
+        {"below the range, after a note",
+         song_with(1, {{0, {2, 1}}, {1, {1, 1}}}, tuned_instrument(0, -1)),
+         2,
+         [](Channel& c) { return c.period * 10 + triggered(c); },
+         {76801, 76801}},
+        {"below the range, untuned channel",
+         song_with(1, {{0, {1, 1}}}, tuned_instrument(0, -1)),
+         1,
+         [](Channel& c) {
+             return sounding(c) * 10 + static_cast<int32_t>(c.voice->step_int | c.voice->step_frac);
+         },
+         {10}},
     });
 }
 
