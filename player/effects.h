@@ -47,6 +47,7 @@ constexpr uint8_t LAST_NOTE = 96;  // notes 1..96; 97 and above key off
 constexpr uint8_t KEY_OFF_NOTE = 97;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO = 0x03;
 constexpr uint8_t EFFECT_TONE_PORTAMENTO_VOLSLIDE = 0x05;
+constexpr uint8_t EFFECT_VIBRATO = 0x04;
 constexpr uint8_t EFFECT_VIBRATO_VOLSLIDE = 0x06;
 constexpr uint8_t EFFECT_TREMOLO = 0x07;
 constexpr uint8_t EFFECT_EXTENDED = 0x0E;

@@ -165,6 +165,18 @@ void hold_tremolo(Channel& channel, const PatternCell& cell, bool plays_note) {
     channel.volume_offset = 0;
 }
 
+bool is_vibrato(uint8_t effect) {
+    return effect == EFFECT_VIBRATO || effect == EFFECT_VIBRATO_VOLSLIDE;
+}
+
+// Vibrato, as tremolo, changes only what is heard: tick 0 of a vibrato row
+// that goes on without a note keeps the last tick's pitch. Elsewhere tick 0
+// is heard at the period, moved only by the column's held vibrato.
+void hold_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
+    if (is_vibrato(channel.last_effect) && is_vibrato(cell.effect) && !plays_note) return;
+    channel.period_offset = channel.held_vibrato;
+}
+
 // The cell as its effect sees it: beside the column's tone portamento a 3xx
 // keeps the column's speed (both slide on the later ticks, so the column's
 // speed counts twice).
@@ -252,7 +264,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
 
     hold_tremolo(channel, cell, plays_note);
     release_held_vibrato(channel, cell, plays_note);
-    channel.period_offset = channel.held_vibrato;
+    hold_vibrato(channel, cell, plays_note);
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
     // An instrument number starts Rxy's count afresh, unless beside a
     // key-off; a note alone does not.

@@ -173,6 +173,12 @@ TEST(TrackerProfile, Modulation) {
          period_offset,
          {0, 0, 0, 0, 0, -(180 * 15 / 32), -(180 * 15 / 32), -(180 * 15 / 32), -(180 * 15 / 32), 0,
           0, 0}},
+        // Tick 0 of a vibrato row that goes on keeps the last tick's pitch.
+        {"effect vibrato holds into its next row",
+         song_with(3, {{0, {C4, 1, 0, 4, 0x8F}}, {1, {0, 0, 0, 4, 0}}}),
+         5,
+         period_offset,
+         {0, 0, -(180 * 15 / 32), -(180 * 15 / 32), -(255 * 15 / 32)}},
         {"effect vibrato ends with its row",
          song_with(3, {{0, {C4, 1, 0, 4, 0x8F}}, {1, {}}}),
          4,
