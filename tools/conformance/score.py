@@ -56,6 +56,10 @@ ENDLESS_TESTS = {"PatLoop-Infinite.xm": 10.0}
 # channel and a right one with the right (xm_recording.py, README.md).
 RECORDED_IN_SAMPLES = {"FT2PanLaw.xm": (2, 3), "GlobalVolume.xm": (2,),
                        "PanSlideZero.xm": (2, 3)}
+# Files whose recording is the tracker's only for their first seconds: past
+# them the file tests another tracker's extension, and its recording there
+# is that tracker's (README.md). Only the seconds given are judged.
+TRACKER_RECORDED_S = {"PatternDelays.xm": 0.84}
 QUIET_DBFS = -40.0  # the loudest 20 ms window of a quiet test
 SAME_MIX_DB = 30.0  # left minus right this far below the left: one centred mix
 SUITE = "/work/shared/conformance/openmpt-xm"
@@ -264,6 +268,8 @@ def score(player, program, song, seconds, scratch):
         return "differs: nothing heard", {}
     if same_mix(left, right):
         return "not judged: no recording", {}
+    if name in TRACKER_RECORDED_S:
+        left, right = (side[:int(TRACKER_RECORDED_S[name] * RATE)] for side in (left, right))
     span = recording_span(right)
     if span is None:
         return "differs: no recording heard", {}
