@@ -13,26 +13,17 @@ import struct
 
 import numpy as np
 
-from xm_file import C4_NOTE, read_song, unpack_cells
+import xm_file
 
-HEADER_OFFSET = 60  # the song header follows the 60-byte ID block
-NOTE_MASK_BIT = 0x80
-
-
-def _song_layout(data):
-    """Channel count, pattern count, instrument count and the offset of the
-    first pattern."""
-    header_size = struct.unpack_from("<I", data, HEADER_OFFSET)[0]
-    channels, patterns, instruments = struct.unpack_from("<HHH", data, HEADER_OFFSET + 8)
-    return channels, patterns, instruments, HEADER_OFFSET + header_size
+PACKED_CELL = 0x80  # a packed cell's first byte: this bit and which fields follow
 
 
-def _pack_cells(cells):
+def _pack_rows(rows):
     out = bytearray()
-    for cell in cells:
-        mask = sum(1 << bit for bit in range(5) if cell[bit])
-        out.append(NOTE_MASK_BIT | mask)
-        out.extend(value for value in cell if value)
+    for row in rows:
+        for cell in row:
+            out.append(PACKED_CELL | sum(1 << bit for bit in range(5) if cell[bit]))
+            out.extend(value for value in cell if value)
     return bytes(out)
 
 
@@ -42,34 +33,33 @@ def module_alone(song_path, instruments, out_path):
     stay, so the module plays as before without the recording."""
     with open(song_path, "rb") as song:
         data = song.read()
-    channels, patterns, _, pos = _song_layout(data)
-    out = bytearray(data[:pos])
+    header_size, = struct.unpack_from("<I", data, 60)
+    channels, patterns = struct.unpack_from("<HH", data, 68)
+    at = 60 + header_size
+    out = bytearray(data[:at])
     for _ in range(patterns):
-        header_size = struct.unpack_from("<I", data, pos)[0]
-        rows, packed_size = struct.unpack_from("<HH", data, pos + 5)
-        header = bytearray(data[pos:pos + header_size])
-        packed = data[pos + header_size:pos + header_size + packed_size]
-        cells = [list(cell) for row in unpack_cells(packed, channels, rows) for cell in row]
-        for cell in cells:
-            if cell[1] in instruments:
-                cell[0] = cell[1] = 0
-        packed = _pack_cells(cells) if packed_size else b""
-        struct.pack_into("<H", header, 7, len(packed))
-        out += header + packed
-        pos += header_size + packed_size
-    out += data[pos:]
+        pattern_header, _packing, rows, packed_size = struct.unpack_from("<IBHH", data, at)
+        header = bytearray(data[at:at + pattern_header])
+        packed = data[at + pattern_header:at + pattern_header + packed_size]
+        cells = [[(0, 0) + cell[2:] if cell[1] in instruments else cell for cell in row]
+                 for row in xm_file.unpack_cells(packed, channels, rows)]
+        repacked = _pack_rows(cells) if packed_size else b""
+        struct.pack_into("<H", header, 7, len(repacked))
+        out += header + repacked
+        at += pattern_header + packed_size
+    out += data[at:]
     with open(out_path, "wb") as copy:
         copy.write(out)
 
 
 def recording(song_path, instruments, rate):
-    """The recorded samples of `instruments`, resampled to `rate` from the
-    rate at which C-4 plays them (their relative note and finetune)."""
-    song = read_song(song_path)
+    """The recorded samples of `instruments` (their first samples),
+    resampled to `rate` from the rate at which C-4 plays them."""
+    song = xm_file.read_song(song_path)
     signals = []
     for number in instruments:
         sample = song.instruments[number - 1].samples[0]
-        frames, recorded_rate = sample.data, sample.rate(C4_NOTE)
-        times = np.arange(int(len(frames) * rate / recorded_rate)) / rate
-        signals.append(np.interp(times * recorded_rate, np.arange(len(frames)), frames))
+        recorded_rate = sample.rate(xm_file.C4_NOTE)
+        times = np.arange(int(len(sample.data) * rate / recorded_rate)) / rate
+        signals.append(np.interp(times * recorded_rate, np.arange(len(sample.data)), sample.data))
     return signals
