@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
 constexpr int32_t MAX_VOLUME = 64;
 constexpr int32_t MAX_PANNING = 255;
+constexpr uint32_t PERIOD_MASK = 0xFFFF;
 
 // Volume-column commands the tracker profile reads differently.
 constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
@@ -149,6 +150,12 @@ void bound_volumes(PlayerState& state, Channel& channel) {
     channel.volume = std::clamp(channel.volume, 0, MAX_VOLUME);
     channel.panning = std::clamp(channel.panning, 0, MAX_PANNING);
     state.global_volume = std::clamp(state.global_volume, 0, MAX_VOLUME);
+}
+
+// The tracker keeps the period in 16 bits: a slide up stops at 1, but a
+// slide down past 65535 wraps around to the highest pitches.
+void wrap_period(Channel& channel) {
+    channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
 }
 
 // Tremolo changes only what is heard, and what is heard changes only when
@@ -299,6 +306,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
     channel.last_effect = cell.effect;
     bound_volumes(state, channel);
+    wrap_period(channel);
     hold_tremor_mute(channel, volume_before);
     update_voice(state, channel, sample, instrument);
 }
@@ -343,6 +351,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     column_tick(state, channel, cell.volume);
     dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);
     bound_volumes(state, channel);
+    wrap_period(channel);
     if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
     update_voice(state, channel, sample, instrument);
 }

@@ -349,6 +349,39 @@ TEST(TrackerProfile, MultiRetrig) {
     });
 }
 
+TEST(TrackerProfile, ColumnPanSlides) {
+    constexpr uint8_t FX_P = 0x19;
+    auto panning = [](Channel& c) { return c.panning; };
+    check({
+        // The column's pan slides have no memory and skip tick 0; left
+        // with 0 sends the panning hard left, right with 0 does nothing.
+        {"left 0", song_with(3, {{0, {C4, 1, 0xD0}}}), 3, panning, {100, 0, 0}},
+        {"right 0", song_with(3, {{0, {C4, 1, 0xE0}}}), 3, panning, {100, 100, 100}},
+        // The column comes before the effect: Pxy slides from where it left
+        // the panning, every tick.
+        {"left 0 beside P50",
+         song_with(3, {{0, {C4, 1, 0xD0, FX_P, 0x50}}}),
+         3,
+         panning,
+         {100, 5, 5}},
+        {"right 0 beside P05",
+         song_with(3, {{0, {C4, 1, 0xE0, FX_P, 0x05}}}),
+         3,
+         panning,
+         {100, 95, 90}},
+    });
+}
+
+TEST(TrackerProfile, PortamentoDownWrapsAt16Bits) {
+    // 2FF slides 1020 a tick, 30 ticks a row: the 60th slide from 4608
+    // passes 65535 and wraps around to 272.
+    XmSong song = song_with(31, {{0, {C4, 1, 0, 2, 0xFF}}, {1, {0, 0, 0, 2, 0xFF}}});
+    TrackerRun run(song);
+    const std::vector<int32_t> periods = run.trace_field(62, period);
+    EXPECT_EQ(periods[60], 4608 + 59 * 1020);
+    EXPECT_EQ(periods[61], 4608 + 60 * 1020 - 65536);
+}
+
 TEST(TrackerProfile, Portamento) {
     XmSong offset = song_with(1, {{0, {C4, 1, 0, 9, 0x01}}});  // 256 frames, the sample has 8
     check({
