@@ -152,10 +152,13 @@ void bound_volumes(PlayerState& state, Channel& channel) {
     state.global_volume = std::clamp(state.global_volume, 0, MAX_VOLUME);
 }
 
-// The tracker keeps the period in 16 bits: a slide up stops at 1, but a
-// slide down past 65535 wraps around to the highest pitches.
+// The tracker keeps the period in 16 bits: a slide down past 65535 wraps
+// around to the highest pitches. (Below 0 nothing wraps: the slides up stop
+// at 1, and the fine ones are left as the described ones play them.)
 void wrap_period(Channel& channel) {
-    channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
+    if (channel.period > static_cast<int32_t>(PERIOD_MASK)) {
+        channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
+    }
 }
 
 // Tremolo changes only what is heard, and what is heard changes only when
