@@ -83,6 +83,7 @@ void reset_sequencer(PlayerState& state) {
     state.next_order.store(0, std::memory_order_relaxed);
     state.next_row.store(0, std::memory_order_relaxed);
     state.global_volslide_memory = 0;
+    state.pattern_start_row = 0;
 }
 
 }  // namespace

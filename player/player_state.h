@@ -70,6 +70,10 @@ struct PlayerState {
     std::atomic<int32_t> next_row;
     int32_t samples_per_tick;
     int32_t global_volslide_memory;
+    // Tracker profile: the row at which the next pattern starts when this one
+    // plays out (the row of the last pattern loop that jumped); any change of
+    // pattern sets it back to 0.
+    int32_t pattern_start_row;
     uint8_t no_loop;
     PlaybackProfile profile;  // chosen by the song start, fixed while it plays
     // Called by sequencer_step when a no-loop song has played its last row;

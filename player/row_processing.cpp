@@ -22,11 +22,23 @@ void bound_row(PlayerState& state, const Pattern& pattern) {
     if (state.row < 0 || state.row >= pattern.rows) state.row = 0;
 }
 
+using RowBound = void (*)(PlayerState&, const Pattern&);
+
+// What a row that the pattern does not have plays as, per playback profile.
+constexpr RowBound row_bounds[PROFILE_COUNT] = {
+    bound_row,          // described: row 0
+    tracker_bound_row,  // tracker: an empty row, then the next pattern
+};
+
+// The cells of a row past the pattern's end (tracker profile).
+constexpr PatternCell EMPTY_ROW[MAX_CHANNELS] = {};
+
 // The cells of the current row, or null when nothing of the row is to be
 // processed (a pattern without cells, a song without channels).
 const PatternCell* row_cells(const PlayerState& state, const Pattern& pattern) {
     if (pattern.cells == nullptr || state.song.channel_count == 0) return nullptr;
-    const int32_t row = state.row < pattern.rows ? std::max(state.row, 0) : 0;
+    if (state.row >= pattern.rows) return EMPTY_ROW;
+    const int32_t row = std::max(state.row, 0);
     return pattern.cells + static_cast<size_t>(row) * state.song.channel_count;
 }
 
@@ -116,7 +128,7 @@ constexpr ChannelTickStep channel_tick_steps[PROFILE_COUNT] = {
 
 const Pattern* process_row(PlayerState& state) {
     const Pattern& pattern = current_pattern(state);
-    bound_row(state, pattern);
+    row_bounds[static_cast<int>(state.profile)](state, pattern);
     const PatternCell* cells = row_cells(state, pattern);
     if (cells == nullptr) return &pattern;
     bool jump_in_row = false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "player/tracker.h"
+
 namespace tolka {
 
 namespace {
@@ -13,14 +15,31 @@ bool take_planned_position(PlayerState& state) {
     const int32_t order = state.next_order.exchange(-1);
     const int32_t row = state.next_row.exchange(-1);
     if (order == SONG_END_PLANNED) return false;
-    if (order >= 0) state.order = order;
+    if (order >= 0) {
+        state.order = order;
+        state.pattern_start_row = 0;  // a change of pattern uses up a carried loop row
+    }
     if (row >= 0) state.row = row;
     return true;
 }
 
+int32_t row_zero(const PlayerState&) {
+    return 0;
+}
+
+using NextPatternRow = int32_t (*)(const PlayerState&);
+
+// The row at which the next pattern starts when the current one plays out,
+// per playback profile.
+constexpr NextPatternRow next_pattern_rows[PROFILE_COUNT] = {
+    row_zero,                  // described
+    tracker_next_pattern_row,  // tracker: the last pattern loop's row
+};
+
 // Plans the row after the current one when no effect of the row asked for a
 // jump.
 void plan_next_row(PlayerState& state, const Pattern& pattern) {
+    const NextPatternRow next_pattern_row = next_pattern_rows[static_cast<int>(state.profile)];
     if (state.next_row.load() != -1) return;
     if (state.row + 1 < pattern.rows) {
         state.next_row = state.row + 1;
@@ -28,7 +47,7 @@ void plan_next_row(PlayerState& state, const Pattern& pattern) {
     }
     if (state.order + 1 < state.song.song_length) {
         state.next_order = state.order + 1;
-        state.next_row = 0;
+        state.next_row = next_pattern_row(state);
         return;
     }
     if (state.no_loop) {
@@ -37,7 +56,7 @@ void plan_next_row(PlayerState& state, const Pattern& pattern) {
     }
     const uint16_t restart = state.song.restart_position;
     state.next_order = restart < state.song.song_length ? restart : 0;
-    state.next_row = 0;
+    state.next_row = next_pattern_row(state);
 }
 
 void advance_tick(PlayerState& state) {

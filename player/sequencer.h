@@ -21,7 +21,8 @@ void set_tempo(PlayerState& state, int32_t bpm);
 // is no tick to mix.
 bool sequencer_step(PlayerState& state);
 // Tick 0 of the current row. A row at or beyond the pattern's row count is
-// played as row 0 (state.row is set to 0). Gives back the pattern used.
+// played as row 0 (state.row is set to 0); the tracker profile plays it as
+// an empty row instead. Gives back the pattern used.
 const Pattern* process_row(PlayerState& state);
 void process_tick(PlayerState& state);
 void instrument_reset(Channel& channel, const Sample& sample);

@@ -35,6 +35,7 @@ void copy_sequencer_fields(const PlayerState& from, PlayerState& to) {
     to.next_row.store(from.next_row.load());
     to.samples_per_tick = from.samples_per_tick;
     to.global_volslide_memory = from.global_volslide_memory;
+    to.pattern_start_row = from.pattern_start_row;
     to.profile = from.profile;  // the steps that run differ by profile
 }
 
@@ -104,6 +105,7 @@ uint64_t state_key(const PlayerState& state, RowStart start) {
     mix(start.row);
     mix(state.speed);
     mix(state.samples_per_tick);
+    mix(state.pattern_start_row);
     for (uint32_t c = 0; c < state.song.channel_count && state.channel_states != nullptr; ++c) {
         mix(state.channel_states[c].loop_count);
         mix(state.channel_states[c].loop_row);

@@ -40,6 +40,7 @@ const ExtendedEffectTable tracker_extended_effect_table =
               {
                   {0x3, tracker_row_glissando},             // rounds tone portamentos
                   {0x5, nullptr},                           // the row step tunes the note beside E5
+                  {0x6, tracker_row_pattern_loop},          // its row carries into the next pattern
                   {0x9, tracker_row_retrigger},             // E90 retriggers on tick 0
                   {0xA, tracker_row_fine_volume_slide_up},  // own memory
                   {0xB, tracker_row_fine_volume_slide_down},  // own memory

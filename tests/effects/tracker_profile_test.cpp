@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/sequencer/song_rig.h"
@@ -428,6 +429,64 @@ TEST(TrackerProfile, Portamento) {
          period_offset,
          {0, 0, 0, 0, -32, 0}},
     });
+}
+
+// Songs of two patterns (orders 0, 1) of `rows` rows each, at speed 1, so
+// that every step is a row.
+XmSong two_patterns(uint16_t rows, const std::vector<std::tuple<int, uint16_t, XmCell>>& cells) {
+    XmSong song;
+    song.speed = 1;
+    song.orders = {0, 1};
+    song.patterns = {XmPattern{}, XmPattern{}};
+    for (XmPattern& pattern : song.patterns) pattern.rows = rows;
+    song.instruments.push_back(plain_instrument());
+    for (const auto& [pattern, row, cell] : cells) song.patterns[pattern].set(row, 0, cell);
+    return song;
+}
+
+struct FlowCase {
+    std::string name;
+    XmSong song;
+    std::vector<std::pair<int32_t, int32_t>> rows;  // (order, row) of each step
+};
+
+TEST(TrackerProfile, PatternFlow) {
+    const std::vector<FlowCase> cases = {
+        // After a loop that jumped, the next pattern starts at the loop's row.
+        {"loop row carried",
+         two_patterns(4, {{0, 1, {0, 0, 0, EXTENDED, 0x60}}, {0, 2, {0, 0, 0, EXTENDED, 0x61}}}),
+         {{0, 0}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {1, 3}, {0, 0}}},
+        // A break to the next pattern starts where it says, and uses up the
+        // carried row: the pattern after it starts at row 0.
+        {"break uses it up",
+         two_patterns(4, {{0, 1, {0, 0, 0, EXTENDED, 0x60}},
+                          {0, 2, {0, 0, 0, EXTENDED, 0x61}},
+                          {0, 3, {0, 0, 0, 0xD, 0x02}}}),
+         {{0, 0}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {0, 0}}},
+        // A break to a row that the next pattern does not have plays it as
+        // an empty row, then the pattern after it.
+        {"missing row",
+         two_patterns(2, {{0, 0, {0, 0, 0, 0xD, 0x05}}}),
+         {{0, 0}, {1, 5}, {0, 0}, {1, 5}}},
+    };
+    for (const FlowCase& c : cases) {
+        TrackerRun run(c.song);
+        std::vector<std::pair<int32_t, int32_t>> rows;
+        for (const Position& p : run.trace(static_cast<int>(c.rows.size()))) {
+            rows.emplace_back(p.order, p.row);
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
+// The row past a pattern's end is silent: the note before it is keyed on,
+// no cell of another row plays in it.
+TEST(TrackerProfile, MissingRowIsEmpty) {
+    XmSong song = two_patterns(2, {{0, 0, {C4, 1, 0, 0xD, 0x05}}, {1, 0, {C4 + 12, 1}}});
+    TrackerRun run(song);
+    run.trace(2);  // order 0 row 0 (the note), order 1 row 5
+    EXPECT_EQ(run.state->row, 5);
+    EXPECT_EQ(run.channel().note, C4 - 1);  // row 0's note of pattern 1 did not play
 }
 
 }  // namespace

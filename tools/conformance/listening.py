@@ -8,6 +8,7 @@ samples and patterns as the reference, so that any player is judged the
 same way. README.md gives every file's expectation and why.
 """
 
+import itertools
 import re
 from dataclasses import dataclass
 
@@ -26,6 +27,10 @@ SILENCE_DBFS = -70.0
 WORD_TEMPLATE_S = 0.15  # the start of a sample that identifies it
 WORD_ONSET = 0.1  # of the sample's peak: where its sound starts
 WORD_MATCH = 0.9  # correlation of a word heard
+# Players tune a sample a few cents apart (the tracker drops the finetune's
+# lowest three bits: up to 5.5 cents), which over 150 ms decorrelates the
+# high partials; each word is looked for at these rates (0.2 % = 3.5 cents).
+WORD_DETUNINGS = (-0.006, -0.004, -0.002, 0.0, 0.002, 0.004, 0.006)
 WORD_SEPARATION_S = 0.1  # words closer than this are one (a low tone matches again a period later)
 UNISON_DB = 3.0  # half the 6 dB that one of two voices in unison adds
 PAUSE_BEATS = 1.5
@@ -114,26 +119,35 @@ def heard_windows(left, right):
 
 # --- Words ---
 
-def _word_template(sample, note):
-    """The first WORD_TEMPLATE_S of the sample's sound at `note`, resampled
-    to the output rate, and the seconds of near silence before it."""
+def _word_template(sample, note, detuning=0.0):
+    """The first WORD_TEMPLATE_S of the sample's sound at `note` (detuned by
+    the factor 1 + `detuning`), resampled to the output rate, and the
+    seconds of near silence before it."""
     data = sample.data
     onset = int(np.argmax(np.abs(data) >= WORD_ONSET * np.abs(data).max()))
-    step = sample.rate(note) / RATE
+    step = sample.rate(note) * (1 + detuning) / RATE
     count = min(int((len(data) - onset) / step), int(WORD_TEMPLATE_S * RATE))
     template = np.interp(onset + np.arange(count) * step, np.arange(len(data)), data)
     return template, onset / sample.rate(note)
 
 
+class Signal:
+    """A render prepared for correlations: its spectrum and running energy."""
+
+    def __init__(self, samples):
+        self.length = len(samples)
+        self.size = 1 << int(np.ceil(np.log2(len(samples) + RATE)))
+        self.spectrum = np.fft.rfft(samples, self.size)
+        self.energy = np.concatenate(([0.0], np.cumsum(samples ** 2)))
+
+
 def _correlation(signal, template):
-    """Normalised cross-correlation of `template` at every start in
-    `signal`, and the gain that fits the template there."""
+    """Normalised cross-correlation of `template` (at most a second long) at
+    every start in `signal`, and the gain that fits the template there."""
     n = len(template)
-    size = 1 << int(np.ceil(np.log2(len(signal) + n)))
-    products = np.fft.irfft(np.fft.rfft(signal, size) * np.conj(np.fft.rfft(template, size)),
-                            size)[:len(signal) - n + 1]
-    energy = np.concatenate(([0.0], np.cumsum(signal ** 2)))
-    local = energy[n:] - energy[:-n]
+    products = np.fft.irfft(signal.spectrum * np.conj(np.fft.rfft(template, signal.size)),
+                            signal.size)[:signal.length - n + 1]
+    local = signal.energy[n:] - signal.energy[:-n]
     power = float(np.dot(template, template))
     match = products / np.sqrt(np.maximum(local, 1e-12) * power)
     return match, products / power
@@ -155,13 +169,14 @@ def _peaks(match, gains, threshold):
 def heard_words(signal, song, note):
     """[(seconds, instrument number, gain)] of the file's samples heard, in
     time order; of words closer than WORD_SEPARATION_S the best match."""
+    prepared = Signal(signal)
     found = []
     for number, instrument in enumerate(song.instruments, start=1):
-        for sample in instrument.samples:
-            template, lead = _word_template(sample, note)
+        for sample, detuning in itertools.product(instrument.samples, WORD_DETUNINGS):
+            template, lead = _word_template(sample, note, detuning)
             if len(template) < WORD_TEMPLATE_S * RATE / 2 or not template.any():
                 continue  # too short to tell a word by
-            match, gains = _correlation(signal, template)
+            match, gains = _correlation(prepared, template)
             for index, score, gain in _peaks(match, gains, WORD_MATCH):
                 found.append((index / RATE - lead, number, score, gain))
     found.sort()
