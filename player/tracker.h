@@ -52,6 +52,12 @@ int32_t tracker_next_pattern_row(const PlayerState& state);
 // A break or loop to a row that the pattern does not have: the row is kept
 // and heard as an empty one, and the next pattern follows it.
 void tracker_bound_row(PlayerState& state, const Pattern& pattern);
+// One tick of each of the instrument's envelopes that is switched on,
+// counted the tracker's way (tracker_envelopes.cpp).
+void tracker_step_envelopes(Channel& channel, const Instrument& instrument);
+// The key-off's part in the volume envelope: a held sustain point is met
+// again on the next step, released.
+void tracker_release_volume_envelope(Channel& channel, const Instrument& instrument);
 
 // --- Handlers that differ from the described ones ---
 void tracker_row_portamento_up(PlayerState&, Channel&, const RowEffectArgs&);
@@ -69,6 +75,7 @@ void tracker_row_multi_retrig(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_pattern_loop(PlayerState&, Channel&, const RowEffectArgs&);
+void tracker_row_set_envelope_position(PlayerState&, Channel&, const RowEffectArgs&);
 
 void tracker_tick_arpeggio(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
                            const Sample&, const Instrument&);

@@ -85,6 +85,7 @@ int32_t tracker_note_period(const PlayerState& state, int32_t n, int32_t finetun
 
 void tracker_key_off(Channel& channel, const Instrument& instrument) {
     channel.key_off = 1;
+    tracker_release_volume_envelope(channel, instrument);
     if (!(instrument.volume_type & ENVELOPE_ON)) {
         channel.volume = 0;
         channel.flags |= UPDATE_VOLUME;

@@ -131,7 +131,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
 }
 
 void step_envelopes(Channel& channel, const Instrument& instrument) {
-    step_enabled_envelopes(channel, instrument);
+    tracker_step_envelopes(channel, instrument);
     fadeout_step(channel, instrument);
     // Global volume is heard from every channel's next tick on.
     channel.flags |= UPDATE_VOLUME;

@@ -92,6 +92,12 @@ XmInstrument enveloped_instrument() {
     return instrument;
 }
 
+XmInstrument faded_instrument(uint16_t fadeout) {
+    XmInstrument instrument = plain_instrument();
+    instrument.fadeout = fadeout;
+    return instrument;
+}
+
 TEST(TrackerProfile, KeyOff) {
     check({
         // Without a volume envelope the volume drops to 0; a volume in the
@@ -106,6 +112,14 @@ TEST(TrackerProfile, KeyOff) {
          6,
          heard_volume,
          {1, 1, 0, 0, 1, 1}},
+        // ... until the fade-out (16384 a tick here) has run down.
+        {"heard again until faded",
+         song_with(3,
+                   {{0, {C4, 1, 0x10}}, {1, {KEY_OFF, 0, 0, 0xA, 0xF0}}, {2, {0, 0, 0, 0xA, 0xF0}}},
+                   faded_instrument(8192)),
+         9,
+         heard_volume,
+         {0, 0, 0, 0, 1, 1, 0, 0, 0}},
         // With a volume envelope the key-off only releases it.
         {"envelope",
          song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF}}}, enveloped_instrument()),
@@ -131,6 +145,93 @@ TEST(TrackerProfile, KeyOff) {
          period,
          {4608, 4608, 4608, 4608, 4608, 4608}},
         {"K02 on its tick", song_with(4, {{0, {C4, 1, 0, FX_K, 2}}}), 4, volume, {50, 50, 0, 0}},
+    });
+}
+
+XmInstrument with_envelopes(XmEnvelope volume, XmEnvelope panning = {}) {
+    XmInstrument instrument = plain_instrument();
+    instrument.volume_envelope = std::move(volume);
+    instrument.panning_envelope = std::move(panning);
+    return instrument;
+}
+
+int32_t volume_envelope(Channel& c) {
+    return c.vol_env_value;
+}
+int32_t panning_envelope(Channel& c) {
+    return c.pan_env_value;
+}
+
+TEST(TrackerProfile, Envelopes) {
+    constexpr uint8_t ON = ENVELOPE_ON;
+    constexpr uint8_t SUSTAIN = ENVELOPE_SUSTAIN;
+    constexpr uint8_t LOOP = ENVELOPE_LOOP;
+    constexpr uint8_t FX_L = 0x15;
+    // Sustain on the loop's end (point 2), loop back to point 1.
+    const XmEnvelope sustained_loop{
+        {{0, 64}, {2, 0}, {4, 64}, {6, 0}}, {}, 2, 1, 2, ON | SUSTAIN | LOOP};
+    const XmEnvelope sustain_at_1{{{0, 32}, {1, 0}, {3, 64}}, {}, 1, 0, 0, ON | SUSTAIN};
+    const XmEnvelope falling{{{0, 64}, {4, 0}}, {}, 0, 0, 0, ON};
+    const XmEnvelope held_falling{{{0, 64}, {4, 0}}, {}, 0, 0, 0, ON | SUSTAIN};
+    const XmEnvelope late_sustain{{{0, 32}, {4, 0}, {6, 64}}, {}, 1, 0, 0, ON | SUSTAIN};
+    check({
+        // While the key is held the loop's end jumps back even where the
+        // sustain point lies ...
+        {"sustain at the loop's end, held",
+         song_with(4, {{0, {C4, 1}}}, with_envelopes(sustained_loop)),
+         8,
+         volume_envelope,
+         {64, 32, 0, 32, 0, 32, 0, 32}},
+        // ... released on that point, the envelope runs on past the loop.
+        {"sustain at the loop's end, released",
+         song_with(4, {{0, {C4, 1}}, {1, {KEY_OFF}}}, with_envelopes(sustained_loop)),
+         8,
+         volume_envelope,
+         {64, 32, 0, 32, 64, 32, 0, 0}},
+        // A key-off sets a held volume envelope's count back: the sustain
+        // point is met again on the key-off's tick and left from there.
+        {"volume sustain released",
+         song_with(4, {{0, {C4, 1}}, {1, {KEY_OFF}}}, with_envelopes(sustain_at_1)),
+         8,
+         volume_envelope,
+         {32, 0, 0, 0, 0, 32, 64, 64}},
+        // A panning envelope that has reached its sustain point before the
+        // key-off stays there ...
+        {"panning sustain reached before the key-off",
+         song_with(4, {{0, {C4, 1}}, {1, {KEY_OFF}}}, with_envelopes({}, sustain_at_1)),
+         8,
+         panning_envelope,
+         {32, 0, 0, 0, 0, 0, 0, 0}},
+        // ... but one that reaches it on the key-off's tick goes on.
+        {"panning sustain reached on the key-off's tick",
+         song_with(4, {{0, {C4, 1}}, {1, {KEY_OFF}}}, with_envelopes({}, late_sustain)),
+         8,
+         panning_envelope,
+         {32, 24, 16, 8, 0, 32, 64, 64}},
+        // Lxx on a sustain point holds there; between points the envelope
+        // goes on from the value at xx.
+        {"L00 on the sustain point",
+         song_with(4, {{0, {C4, 1, 0, FX_L, 0}}}, with_envelopes(held_falling)),
+         4,
+         volume_envelope,
+         {64, 64, 64, 64}},
+        {"L02 between points",
+         song_with(4, {{0, {C4, 1, 0, FX_L, 2}}}, with_envelopes(falling)),
+         4,
+         volume_envelope,
+         {32, 16, 0, 0}},
+        // L moves the panning envelope only when the volume envelope has its
+        // sustain flag.
+        {"L02 and the panning envelope",
+         song_with(4, {{0, {C4, 1, 0, FX_L, 2}}}, with_envelopes(held_falling, falling)),
+         2,
+         panning_envelope,
+         {32, 16}},
+        {"L02 leaves the panning envelope",
+         song_with(4, {{0, {C4, 1, 0, FX_L, 2}}}, with_envelopes(falling, falling)),
+         2,
+         panning_envelope,
+         {64, 48}},
     });
 }
 
