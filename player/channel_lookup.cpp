@@ -4,13 +4,17 @@
 
 namespace tolka {
 
-const Instrument& channel_instrument(const PlayerState& state, const Channel& channel) {
+const Instrument& instrument_at(const PlayerState& state, uint8_t index) {
     // A song without instruments, or an index the loader did not fill, plays
     // as an instrument without samples.
-    if (state.song.instruments == nullptr || channel.instrument >= state.song.instrument_count) {
+    if (state.song.instruments == nullptr || index >= state.song.instrument_count) {
         return empty_instrument;
     }
-    return state.song.instruments[channel.instrument];
+    return state.song.instruments[index];
+}
+
+const Instrument& channel_instrument(const PlayerState& state, const Channel& channel) {
+    return instrument_at(state, channel.instrument);
 }
 
 Sample& channel_sample(const PlayerState&, const Channel& channel, const Instrument& instrument) {

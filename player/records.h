@@ -97,6 +97,12 @@ struct Channel {
     int8_t finetune;                    // the sample's at an instrument, or E5y's
     uint8_t retrig_count;               // Rxy's ticks since its last retrigger
     int32_t held_vibrato;               // the column vibrato's offset, heard until reset
+    // The instrument whose sample map chose the playing sample, and the one
+    // whose samples the next note plays: both follow `instrument` except
+    // after a key-off beside an instrument number, which changes only the
+    // second (the instrument's settings stay the old one's).
+    uint8_t sample_instrument;
+    uint8_t next_sample_instrument;
 };
 
 }  // namespace tolka

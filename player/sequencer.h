@@ -35,6 +35,8 @@ void reset_wave_positions(Channel& channel);
 // note select (the shared empty instrument and empty_sample where none).
 // The sample is writable because effect E5 changes its finetune.
 const Instrument& channel_instrument(const PlayerState& state, const Channel& channel);
+// The instrument of a 0-based index (the empty instrument where there is none).
+const Instrument& instrument_at(const PlayerState& state, uint8_t index);
 Sample& channel_sample(const PlayerState& state, const Channel& channel,
                        const Instrument& instrument);
 

@@ -41,6 +41,32 @@ bool has_tone_portamento(const PatternCell& cell) {
            (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO;
 }
 
+// The sample the channel plays: its note in the sample map of the
+// instrument that chose it, which is not always the channel's instrument
+// (see take_instrument_number).
+Sample& playing_sample(const PlayerState& state, const Channel& channel) {
+    return channel_sample(state, channel, instrument_at(state, channel.sample_instrument));
+}
+
+// An instrument number picks the channel's instrument. Beside a key-off it
+// picks only the instrument whose samples the next note plays: that note
+// keeps the old instrument's settings (envelopes, fade-out, auto-vibrato),
+// and until then the playing sample stays. Beside a tone portamento or K00
+// it picks nothing.
+void take_instrument_number(Channel& channel, const PatternCell& cell, uint8_t note,
+                            bool tone_portamento) {
+    if (cell.instrument < 1 || cell.instrument > 128 || tone_portamento) return;
+    const uint8_t index = cell.instrument - 1;
+    if (note == KEY_OFF_NOTE) {
+        // K00 forgets the number beside it.
+        if (cell.note == KEY_OFF_NOTE) channel.next_sample_instrument = index;
+        return;
+    }
+    channel.next_sample_instrument = index;
+    channel.instrument = index;
+    channel.sample_instrument = index;
+}
+
 // Where a note's real note (with the relative note of the sample it
 // selects) lies against the tracker's range.
 enum class NoteRange : uint8_t { inside, below, above };
@@ -50,10 +76,13 @@ enum class NoteRange : uint8_t { inside, below, above };
 NoteRange take_note(const PlayerState& state, Channel& channel, uint8_t note) {
     const uint8_t kept = channel.note;
     channel.note = note - 1;
-    const Instrument& instrument = channel_instrument(state, channel);
-    const Sample& sample = channel_sample(state, channel, instrument);
+    const Instrument& chooser = instrument_at(state, channel.next_sample_instrument);
+    const Sample& sample = channel_sample(state, channel, chooser);
     const int32_t real = note - 1 + sample.relative_note;
-    if (real >= 0 && real <= HIGHEST_NOTE_INDEX) return NoteRange::inside;
+    if (real >= 0 && real <= HIGHEST_NOTE_INDEX) {
+        channel.sample_instrument = channel.next_sample_instrument;
+        return NoteRange::inside;
+    }
     channel.note = kept;
     return real < 0 ? NoteRange::below : NoteRange::above;
 }
@@ -262,15 +291,12 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     const bool tone_portamento = !delayed && has_tone_portamento(cell);
     // Beside a tone portamento or a key-off the instrument number recalls
     // the playing sample's settings but does not change the instrument.
-    if (cell.instrument >= 1 && cell.instrument <= 128 && !tone_portamento &&
-        note != KEY_OFF_NOTE) {
-        channel.instrument = cell.instrument - 1;
-    }
+    take_instrument_number(channel, cell, note, tone_portamento);
     const NoteRange range =
         is_note(note) && !tone_portamento ? take_note(state, channel, note) : NoteRange::inside;
     const bool plays_note = is_note(note) && range == NoteRange::inside;
     const Instrument& instrument = channel_instrument(state, channel);
-    Sample& sample = channel_sample(state, channel, instrument);
+    Sample& sample = playing_sample(state, channel);
 
     hold_tremolo(channel, cell, plays_note);
     release_held_vibrato(channel, cell, plays_note);
@@ -317,7 +343,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
 // A row whose cell waits for its delay: the channel plays on as it was.
 void hold_row(PlayerState& state, Channel& channel) {
     const Instrument& instrument = channel_instrument(state, channel);
-    const Sample& sample = channel_sample(state, channel, instrument);
+    const Sample& sample = playing_sample(state, channel);
     channel.volume_offset = 0;
     channel.period_offset = channel.held_vibrato;
     channel.flags = UPDATE_PITCH;
@@ -345,7 +371,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
         return;
     }
     const Instrument& instrument = channel_instrument(state, channel);
-    const Sample& sample = channel_sample(state, channel, instrument);
+    const Sample& sample = playing_sample(state, channel);
     const int32_t volume_before = channel.volume;
     channel.volume_offset = 0;
     channel.period_offset = channel.held_vibrato;

@@ -235,6 +235,35 @@ TEST(TrackerProfile, Envelopes) {
     });
 }
 
+// Instrument 1 fades by 2048 a tick; instrument 2 plays its sample an
+// octave up and does not fade.
+XmSong two_instrument_song(const std::vector<std::pair<uint16_t, XmCell>>& rows) {
+    XmSong song = song_with(1, rows, faded_instrument(1024));
+    song.instruments.push_back(tuned_instrument(0, 12));
+    return song;
+}
+
+TEST(TrackerProfile, InstrumentBesideKeyOff) {
+    // A key-off beside instrument 2 leaves the playing sample; a later note
+    // without a number plays instrument 2's sample with instrument 1's
+    // settings (its fade-out goes on).
+    const XmSong song = two_instrument_song({{0, {C4, 1}}, {1, {KEY_OFF, 2}}, {2, {C4}}});
+    check({
+        {"the new sample", song, 3, period, {4608, 4608, 4608 - 12 * 64}},
+        {"the old fade-out",
+         song,
+         3,
+         [](Channel& c) { return c.fadeout_volume; },
+         {65536, 65536 - 2048, 65536 - 4096}},
+        // K00 forgets the number beside it.
+        {"K00",
+         two_instrument_song({{0, {C4, 1}}, {1, {0, 2, 0, FX_K, 0}}, {2, {C4}}}),
+         3,
+         period,
+         {4608, 4608, 4608}},
+    });
+}
+
 TEST(TrackerProfile, SeparateMemories) {
     check({
         // 2xx has its own memory: 200 after 104 slides by nothing.
