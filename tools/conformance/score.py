@@ -42,6 +42,9 @@ RATE = 48000
 QUIET_TESTS = {"DelayCombination.xm", "DelayVolume.xm", "E90.xm", "FineVol-LinkMem.xm",
                "NoteOffFade.xm", "PanMemory2.xm", "PanSlideMem.xm", "PortaResetDirection.xm",
                "SamplePortaInInstrument.xm"}
+# Quiet tests whose channels cancel only where their panning envelopes are
+# followed right (their samples are each other's negative).
+QUIET_TESTS |= {"PanSustainRelease.xm", "SetEnvPos.xm"}
 # Files without a recording that say what a right playback sounds like are
 # judged by listening.py (listening.LISTENING_TESTS).
 # Files that never end: their pattern loops forever and so does the
