@@ -13,6 +13,10 @@ constexpr uint8_t UPDATE_PITCH = 1;
 constexpr uint8_t UPDATE_VOLUME = 2;
 constexpr uint8_t UPDATE_PANNING = 4;
 constexpr uint8_t UPDATE_TRIGGER = 8;
+// The tick sets the volume or panning (rather than sliding, enveloping or
+// modulating it): the tracker profile's mixer moves there within 5 ms
+// instead of across the tick.
+constexpr uint8_t UPDATE_QUICK_RAMP = 16;
 
 struct Voice {
     int32_t volume;
@@ -32,6 +36,11 @@ struct Voice {
     int32_t current_left;
     uint16_t ramp_frames;
     uint8_t direction;  // 0 forward, 1 backward
+    // Tracker profile: the first frames of a ramp in which each gain moves
+    // one unit further than in the rest, so that it ends on its target.
+    uint16_t ramp_extra_left;
+    uint16_t ramp_extra_right;
+    uint8_t quick_ramp;  // the next change of gains is a set (UPDATE_QUICK_RAMP) or a note
 };
 
 struct Channel {

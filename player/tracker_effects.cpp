@@ -88,7 +88,7 @@ void tracker_key_off(Channel& channel, const Instrument& instrument) {
     tracker_release_volume_envelope(channel, instrument);
     if (!(instrument.volume_type & ENVELOPE_ON)) {
         channel.volume = 0;
-        channel.flags |= UPDATE_VOLUME;
+        channel.flags |= UPDATE_VOLUME | UPDATE_QUICK_RAMP;
     }
 }
 
@@ -244,7 +244,10 @@ void tracker_tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint
                            const PatternCell&, const Sample&, const Instrument&) {
     // ED is not here: the tick step reads the delayed cell on its tick.
     if (x == SUB_RETRIGGER) tick_retrigger(state, channel, y);
-    if (x == SUB_NOTE_CUT) tick_note_cut(state, channel, y);
+    if (x == SUB_NOTE_CUT) {
+        tick_note_cut(state, channel, y);
+        if (state.tick == y) channel.flags |= UPDATE_QUICK_RAMP;  // the cut sets volume 0
+    }
 }
 
 void tracker_tick_key_off(PlayerState& state, Channel& channel, uint8_t, uint8_t,
@@ -297,13 +300,30 @@ void tracker_tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const
     channel.tremor_count =
         static_cast<uint8_t>((on ? TREMOR_ON : TREMOR_MUTED) | (left & TREMOR_TICKS));
     if (!on) channel.volume_offset = saturate_int32(-int64_t{channel.volume});
-    channel.flags |= UPDATE_VOLUME;
+    // Tremor sets what is heard: its cuts and returns are not ramped over the tick.
+    channel.flags |= UPDATE_VOLUME | UPDATE_QUICK_RAMP;
 }
 
 void tracker_row_retrigger(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     // E90 has no memory: it starts the note again on tick 0, also without
     // a note in the cell. E9y with y > 0 retriggers on later ticks only.
     if (args.y == 0) channel.flags |= UPDATE_PITCH | UPDATE_VOLUME | UPDATE_TRIGGER;
+}
+
+void tracker_row_set_volume(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
+    row_set_volume(state, channel, args);
+    channel.flags |= UPDATE_QUICK_RAMP;
+}
+
+void tracker_row_set_panning(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
+    row_set_panning(state, channel, args);
+    channel.flags |= UPDATE_QUICK_RAMP;
+}
+
+void tracker_row_set_panning_coarse(PlayerState& state, Channel& channel,
+                                    const RowEffectArgs& args) {
+    row_set_panning_coarse(state, channel, args);
+    channel.flags |= UPDATE_QUICK_RAMP;
 }
 
 void tracker_row_glissando(PlayerState&, Channel& channel, const RowEffectArgs& args) {

@@ -19,6 +19,8 @@ constexpr int32_t MAX_PANNING = 255;
 constexpr uint32_t PERIOD_MASK = 0xFFFF;
 
 // Volume-column commands the tracker profile reads differently.
+constexpr uint8_t COLUMN_SET_VOLUME_FIRST = 0x1;
+constexpr uint8_t COLUMN_SET_VOLUME_LAST = 0x5;
 constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
 constexpr uint8_t COLUMN_SLIDE_UP = 0x7;
 constexpr uint8_t COLUMN_VIBRATO = 0xB;
@@ -119,7 +121,12 @@ void start_note(const PlayerState& state, Channel& channel, uint8_t note, const 
 }
 
 void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
-    switch (volume_byte >> 4) {
+    const uint8_t command = volume_byte >> 4;
+    if ((command >= COLUMN_SET_VOLUME_FIRST && command <= COLUMN_SET_VOLUME_LAST) ||
+        command == COLUMN_SET_PANNING) {
+        channel.flags |= UPDATE_QUICK_RAMP;
+    }
+    switch (command) {
         case COLUMN_SLIDE_DOWN:
         case COLUMN_SLIDE_UP:
         case COLUMN_PANNING_LEFT:
@@ -267,6 +274,7 @@ void recall_sample_settings(Channel& channel, const Sample& sample) {
 void delayed_key_off(Channel& channel, const Instrument& instrument) {
     if (!(instrument.volume_type & ENVELOPE_ON)) {
         channel.volume = 0;
+        channel.flags |= UPDATE_QUICK_RAMP;
         return;
     }
     restart_envelopes(channel);
@@ -325,6 +333,8 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         instrument_reset(channel, sample);
         channel.tremor_count = 0;
     }
+    // The sample's volume and panning are set, not slid to.
+    if (cell.instrument != 0) channel.flags |= UPDATE_QUICK_RAMP;
     // A delayed cell ignores the column's tone portamento, a delayed key-off
     // its set panning.
     const uint8_t column = cell.volume >> 4;

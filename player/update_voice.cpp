@@ -85,6 +85,7 @@ void trigger(PlayerState& state, Channel& channel, const Sample& sample) {
         voice->volume = 0;
         voice->target_right = 0;
         voice->target_left = 0;
+        voice->quick_ramp = 1;
         voice = &next;
         channel.voice = voice;
     }
@@ -151,6 +152,7 @@ void update_voice(PlayerState& state, Channel& channel, const Sample& sample,
                   const Instrument& instrument) {
     autovibrato_step(channel, instrument);
     if (channel.flags & UPDATE_TRIGGER) trigger(state, channel, sample);
+    channel.voice->quick_ramp = (channel.flags & (UPDATE_TRIGGER | UPDATE_QUICK_RAMP)) != 0;
     if (channel.flags & UPDATE_VOLUME) update_volume(state, channel);
     if (channel.flags & UPDATE_PANNING) update_panning(state, channel);
     if (channel.flags & UPDATE_PITCH) update_pitch(state, channel);

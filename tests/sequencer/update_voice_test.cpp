@@ -92,7 +92,8 @@ TEST(UpdateVoice, TriggerOnASoundingVoiceMovesToTheOtherVoiceOfThePair) {
     // The second channel's pair: voices 2 and 3, driven from voice 3.
     Voice& old = rig.voices[3];
     rig.channel.voice = &old;
-    old = Voice{40, 200, 123, 31, 8, 555, 7, 1, 0xABCD, -3, -4, &old_sample, 99, 1000, 2000, 17, 1};
+    old = Voice{40, 200,         123, 31,   8,    555, 7, 1, 0xABCD, -3,
+                -4, &old_sample, 99,  1000, 2000, 17,  1, 0, 0,      0};
     rig.update(UPDATE_TRIGGER);
 
     ASSERT_EQ(rig.channel.voice, &rig.voices[2]);
@@ -119,6 +120,9 @@ TEST(UpdateVoice, TriggerOnASoundingVoiceMovesToTheOtherVoiceOfThePair) {
     EXPECT_EQ(old.position, 555);
     EXPECT_EQ(old.current_right, 1000);
     EXPECT_EQ(old.ramp_frames, 17);
+    // Both ramps are a note's: short ones in the tracker profile's mixer.
+    EXPECT_EQ(old.quick_ramp, 1);
+    EXPECT_EQ(next.quick_ramp, 1);
     EXPECT_EQ(rig.voices[0].sample, nullptr);  // the first channel's pair is untouched
 }
 

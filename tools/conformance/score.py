@@ -254,6 +254,26 @@ def compared_with_samples(player, program, song, seconds, scratch, out):
     return verdict(levels, pitch), {"levels": levels, "pitch": pitch}
 
 
+def restore_recording_rate(right, song):
+    """The recording as it was made. The tracker keeps a sample's finetune
+    in steps of 8 only, so the tracker profile plays a recording tuned with
+    finetune -28 (rate 44096 Hz, the recording's 44.1 kHz) as if it were
+    -32 (44018 Hz): 0.18 % slow, its rhythm drifting against the module's
+    channels by 11 ms in 6 s. The finetune is the measurement's, not the
+    music's: the right channel is played back at the rate it was meant for.
+    The recording is the longest sample panned hard right."""
+    samples = [sample for instrument in read_song(song).instruments
+               for sample in instrument.samples if sample.panning == 255]
+    if not samples:
+        return right
+    finetune = max(samples, key=lambda sample: len(sample.data)).finetune
+    ratio = 2.0 ** ((finetune - finetune // 8 * 8) / 1536.0)
+    if ratio == 1.0:
+        return right
+    frames = np.arange(len(right), dtype=np.float64)
+    return np.interp(frames * ratio, frames, right, right=0.0)
+
+
 def score(player, program, song, seconds, scratch):
     """The verdict and the figures behind it, of one file."""
     out = os.path.join(scratch, "render.wav" if player in ("xmp", "openmpt123") else "render.raw")
@@ -271,6 +291,8 @@ def score(player, program, song, seconds, scratch):
         return "differs: nothing heard", {}
     if same_mix(left, right):
         return "not judged: no recording", {}
+    if player == "tracker":
+        right = restore_recording_rate(right, song)
     if name in TRACKER_RECORDED_S:
         left, right = (side[:int(TRACKER_RECORDED_S[name] * RATE)] for side in (left, right))
     span = recording_span(right)
