@@ -3,12 +3,11 @@
 // increments, end of the stretch) without tests in the per-frame loop.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "player/mix_kernel.h"
-#include "player/modulation.h"
 #include "player/renderer.h"
 #include "player/voice_position.h"
+#include "player/volume_ramp.h"
 
 namespace tolka {
 
@@ -18,83 +17,6 @@ namespace {
 // of a playback rate of about 40 Hz.
 constexpr uint32_t GUARD_STEP_FRAC = 0x369D00;
 constexpr uint32_t GUARD_SHIFTED_STEP = 0x1B4E8;
-constexpr uint16_t RAMP_LENGTH = 128;
-// The tracker's mixer moves to a volume or panning that is set, and starts
-// and ends notes, in 5 ms; every other change it spreads over the tick.
-constexpr uint32_t QUICK_RAMP_FRAMES = OUTPUT_RATE / 200;
-constexpr int32_t LONGEST_RAMP_FRAMES = UINT16_MAX;  // ramp_frames' range
-
-// The described ramp: 128 frames, each gain moving by a floored 128th of
-// the distance.
-void start_described_ramp(const PlayerState&, Voice& voice) {
-    voice.ramp_inc_right = static_cast<int32_t>(
-        (128 * static_cast<int64_t>(voice.target_right) - voice.current_right) >> 7);
-    voice.ramp_inc_left = static_cast<int32_t>(
-        (128 * static_cast<int64_t>(voice.target_left) - voice.current_left) >> 7);
-    voice.ramp_extra_left = voice.ramp_extra_right = 0;
-    voice.ramp_frames = (voice.ramp_inc_left != 0 || voice.ramp_inc_right != 0) ? RAMP_LENGTH : 0;
-}
-
-// Spreads `distance` over `frames` whole steps: the first `extra` frames
-// move one unit further than the rest, so that the gain lands on its target.
-void split_distance(int64_t distance, uint32_t frames, int32_t& increment, uint16_t& extra) {
-    const int64_t even = distance / frames;
-    const int64_t rest = distance - even * frames;  // the sign of distance, |rest| < frames
-    increment = static_cast<int32_t>(even + (rest > 0) - (rest < 0));
-    extra = static_cast<uint16_t>(std::llabs(rest));
-}
-
-// The tracker's ramp: linear, ending exactly on the targets, over 5 ms
-// after a set or a note and over the tick's frames otherwise.
-void start_tracker_ramp(const PlayerState& state, Voice& voice) {
-    const uint32_t frames = voice.quick_ramp != 0
-                                ? QUICK_RAMP_FRAMES
-                                : static_cast<uint32_t>(std::clamp<int32_t>(
-                                      state.samples_per_tick, 1, LONGEST_RAMP_FRAMES));
-    const int64_t left = 128 * int64_t{voice.target_left} - voice.current_left;
-    const int64_t right = 128 * int64_t{voice.target_right} - voice.current_right;
-    split_distance(left, frames, voice.ramp_inc_left, voice.ramp_extra_left);
-    split_distance(right, frames, voice.ramp_inc_right, voice.ramp_extra_right);
-    voice.ramp_frames = static_cast<uint16_t>(left != 0 || right != 0 ? frames : 0);
-}
-
-using RampStart = void (*)(const PlayerState&, Voice&);
-constexpr RampStart ramp_starts[PROFILE_COUNT] = {
-    start_described_ramp,  // described
-    start_tracker_ramp,    // tracker
-};
-
-void set_up_ramp(const PlayerState& state, Voice& voice) {
-    const uint32_t key = (static_cast<uint32_t>(voice.target_left) << 16) |
-                         static_cast<uint32_t>(voice.target_right);
-    if (voice.ramp_frames != 0 && key == voice.ramp_key) return;
-    voice.ramp_key = key;
-    ramp_starts[static_cast<int>(state.profile)](state, voice);
-}
-
-// Frames until the ramp's increments next change (0: not ramping).
-uint32_t frames_to_ramp_event(const Voice& voice) {
-    uint32_t frames = voice.ramp_frames;
-    if (voice.ramp_extra_left != 0) frames = std::min<uint32_t>(frames, voice.ramp_extra_left);
-    if (voice.ramp_extra_right != 0) frames = std::min<uint32_t>(frames, voice.ramp_extra_right);
-    return frames;
-}
-
-// Counts down a side's frames of one unit further; after them its gain
-// moves by the even share.
-void count_down_extra(uint16_t& extra, int32_t& increment, uint32_t frames) {
-    if (extra == 0) return;
-    extra = static_cast<uint16_t>(extra - frames);
-    if (extra == 0) increment -= increment > 0 ? 1 : -1;
-}
-
-void advance_ramp(Voice& voice, uint32_t frames) {
-    if (voice.ramp_frames == 0) return;
-    voice.ramp_frames = static_cast<uint16_t>(voice.ramp_frames - frames);
-    count_down_extra(voice.ramp_extra_left, voice.ramp_inc_left, frames);
-    count_down_extra(voice.ramp_extra_right, voice.ramp_inc_right, frames);
-    if (voice.ramp_frames == 0) voice.ramp_inc_left = voice.ramp_inc_right = 0;
-}
 
 // A voice at gain 0 on both sides, not ramping, adds only zeros.
 bool is_silent(const MixRun& run) {

@@ -36,8 +36,9 @@ struct Voice {
     int32_t current_left;
     uint16_t ramp_frames;
     uint8_t direction;  // 0 forward, 1 backward
-    // Tracker profile: the first frames of a ramp in which each gain moves
-    // one unit further than in the rest, so that it ends on its target.
+    // Tracker profile: the first frames of the ramp's current piece in
+    // which each gain moves one unit further than in the rest, so that the
+    // ramp ends on its target (volume_ramp.cpp).
     uint16_t ramp_extra_left;
     uint16_t ramp_extra_right;
     uint8_t quick_ramp;  // the next change of gains is a set (UPDATE_QUICK_RAMP) or a note

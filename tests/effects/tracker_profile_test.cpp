@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "player/renderer.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {
@@ -15,6 +16,8 @@ namespace {
 constexpr uint8_t C4 = 49;  // note index 48: linear period 4608
 constexpr uint8_t KEY_OFF = 97;
 constexpr uint8_t EXTENDED = 0xE;
+constexpr uint8_t FX_A = 0x0A;
+constexpr uint8_t FX_C = 0x0C;
 constexpr uint8_t FX_K = 0x14;
 constexpr uint8_t FX_R = 0x1B;
 constexpr uint8_t FX_T = 0x1D;
@@ -363,6 +366,91 @@ TEST(TrackerProfile, Modulation) {
          period_offset,
          {0, 0, 0, 0, 0, 0, 444, 188}},
     });
+}
+
+// How far channel 0's heard left gain has ramped `frames` into tick `tick`
+// (counted from 0, the ticks before mixed whole), in percent of the way from
+// where the tick found it to the volume the tick set: for each entry of
+// `frames` in turn. A song at 125 BPM has ticks of 960 frames.
+std::vector<int32_t> ramp_progress(const XmSong& song, PlaybackProfile profile, int tick,
+                                   const std::vector<int32_t>& frames) {
+    SongRun run(song);
+    run.state->profile = profile;
+    for (int i = 0; i < tick; ++i) {
+        run.step();
+        mix_voices(*run.state, 0, run.state->samples_per_tick);
+    }
+    const Voice* before = run.channel().voice;
+    const int64_t from = before->current_left;
+    run.step();
+    const Voice& voice = *run.channel().voice;
+    // A new note ramps its own voice in from silence.
+    const int64_t start = &voice == before ? from : 0;
+    const int64_t distance = 128 * int64_t{voice.target_left} - start;
+    std::vector<int32_t> progress;
+    int32_t mixed = 0;
+    for (int32_t frame : frames) {
+        mix_voices(*run.state, 0, frame - mixed);
+        mixed = frame;
+        progress.push_back(
+            distance == 0 ? -1
+                          : static_cast<int32_t>((voice.current_left - start) * 100 / distance));
+    }
+    return progress;
+}
+
+XmInstrument fading_instrument() {
+    XmInstrument instrument = plain_instrument();
+    instrument.volume_envelope = {{{0, 64}, {2, 0}}, {}, 0, 0, 0, ENVELOPE_ON};
+    return instrument;
+}
+
+TEST(TrackerProfile, VolumeRamps) {
+    struct Case {
+        std::string name;
+        XmSong song;
+        int tick;
+        std::vector<int32_t> frames;
+        std::vector<int32_t> progress;
+        PlaybackProfile profile = PlaybackProfile::tracker;
+    };
+    const XmSong set_to_zero = song_with(2, {{0, {C4, 1}}, {1, {0, 0, 0x10}}});
+    const std::vector<Case> cases = {
+        // What slides, envelopes and fade-outs change is heard across the
+        // whole tick: halfway at its middle, arriving as it ends.
+        {"volume slide",
+         song_with(3, {{0, {C4, 1, 0, FX_A, 0x08}}}),
+         1,
+         {240, 480, 960},
+         {25, 50, 100}},
+        // An envelope reaching 0 is still heard in that tick.
+        {"envelope to 0",
+         song_with(3, {{0, {C4, 1}}}, fading_instrument()),
+         2,
+         {480, 959, 960},
+         {50, 99, 100}},
+        // A set volume or panning, a key-off that silences, tremor and a
+        // note are heard within 5 ms (240 frames).
+        {"column sets volume 0", set_to_zero, 2, {120, 240, 480}, {50, 100, 100}},
+        {"Cxx", song_with(2, {{0, {C4, 1}}, {1, {0, 0, 0, FX_C, 0x10}}}), 2, {120, 240}, {50, 100}},
+        {"key-off without envelope",
+         song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF}}}),
+         2,
+         {120, 240},
+         {50, 100}},
+        {"tremor mutes", song_with(3, {{0, {C4, 1, 0, FX_T, 0x00}}}), 2, {120, 240}, {50, 100}},
+        {"instrument without a note",
+         song_with(3, {{0, {C4, 1, 0x10}}, {1, {0, 1}}}),
+         3,
+         {120, 240},
+         {50, 100}},
+        {"new note", song_with(2, {{0, {C4, 1}}}), 0, {120, 240}, {50, 100}},
+        // The described mixer ramps every change over 128 frames.
+        {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::described},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ramp_progress(c.song, c.profile, c.tick, c.frames), c.progress) << c.name;
+    }
 }
 
 TEST(TrackerProfile, TremorCountsFromTheNextTick) {

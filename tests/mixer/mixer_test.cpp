@@ -2,7 +2,9 @@
 // and loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "player/renderer.h"
 #include "tests/mixer/voice_rig.h"
@@ -246,6 +248,50 @@ TEST(MixVoices, TargetChangeMidRampRestartsAFullRampFromTheGainReached) {
     mix_voices(*rig.state, 65, 127);
     EXPECT_EQ(voice.current_left, 0);
     EXPECT_EQ(voice.ramp_frames, 0);
+}
+
+TEST(MixVoices, TrackerRampsRunStraightAndLandOnTheirTargets) {
+    struct Case {
+        int32_t from_left, to_left, from_right, to_right;
+        uint8_t quick;
+        int32_t frames_per_tick;
+        int32_t call_frames;  // the mixer is called in pieces of this many frames
+        int32_t length;       // the ramp's frames
+    };
+    const Case cases[] = {
+        {0, 127, 127, 0, 0, 960, 960, 960},  // across a tick, in one call
+        {77, 64, 3, 120, 0, 937, 100, 937},  // small and large distances, an odd tick
+        {127, 0, 0, 0, 1, 960, 7, 240},      // a set: 5 ms, one side only
+        {5, 6, 6, 5, 0, 3750, 1024, 3750},   // one unit across the longest tick
+    };
+    for (const Case& c : cases) {
+        VoiceRig rig;
+        rig.state->profile = PlaybackProfile::tracker;
+        rig.state->samples_per_tick = c.frames_per_tick;
+        auto sample = constant_sample(8, 1000, LOOP_FORWARD, 0, 8);
+        Voice& voice = rig.steady(0, sample, c.to_left, c.to_right);
+        voice.current_left = 128 * c.from_left;
+        voice.current_right = 128 * c.from_right;
+        voice.quick_ramp = c.quick;
+        // Off the straight line by less than a unit of volume at every call.
+        for (int32_t mixed = 0; mixed < c.length;) {
+            const int32_t frames = std::min(c.call_frames, c.length - mixed);
+            rig.clear();
+            mix_voices(*rig.state, 0, frames);
+            mixed += frames;
+            const auto line = [&](int32_t from, int32_t to) {
+                return 128 * (from + static_cast<double>(to - from) * mixed / c.length);
+            };
+            const double left = line(c.from_left, c.to_left);
+            const double right = line(c.from_right, c.to_right);
+            ASSERT_LT(std::abs(voice.current_left - left), 128) << c.length << " at " << mixed;
+            ASSERT_LT(std::abs(voice.current_right - right), 128) << c.length << " at " << mixed;
+        }
+        EXPECT_EQ(voice.current_left, 128 * c.to_left) << c.length;
+        EXPECT_EQ(voice.current_right, 128 * c.to_right) << c.length;
+        EXPECT_EQ(voice.ramp_frames, 0) << c.length;
+        EXPECT_EQ(voice.ramp_inc_left | voice.ramp_inc_right, 0) << c.length;
+    }
 }
 
 TEST(MixVoices, SteadyVoiceDoesNotRamp) {
