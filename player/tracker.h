@@ -71,10 +71,8 @@ void tracker_row_extended(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_tremor(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_retrigger(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_glissando(PlayerState&, Channel&, const RowEffectArgs&);
-// The sets of volume and panning, heard within 5 ms (UPDATE_QUICK_RAMP).
+// Cxx: a set volume, heard within 5 ms (UPDATE_QUICK_RAMP).
 void tracker_row_set_volume(PlayerState&, Channel&, const RowEffectArgs&);
-void tracker_row_set_panning(PlayerState&, Channel&, const RowEffectArgs&);
-void tracker_row_set_panning_coarse(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_multi_retrig(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectArgs&);

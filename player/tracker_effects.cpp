@@ -315,17 +315,6 @@ void tracker_row_set_volume(PlayerState& state, Channel& channel, const RowEffec
     channel.flags |= UPDATE_QUICK_RAMP;
 }
 
-void tracker_row_set_panning(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
-    row_set_panning(state, channel, args);
-    channel.flags |= UPDATE_QUICK_RAMP;
-}
-
-void tracker_row_set_panning_coarse(PlayerState& state, Channel& channel,
-                                    const RowEffectArgs& args) {
-    row_set_panning_coarse(state, channel, args);
-    channel.flags |= UPDATE_QUICK_RAMP;
-}
-
 void tracker_row_glissando(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     channel.glissando = args.y;
 }

@@ -122,8 +122,7 @@ void start_note(const PlayerState& state, Channel& channel, uint8_t note, const 
 
 void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     const uint8_t command = volume_byte >> 4;
-    if ((command >= COLUMN_SET_VOLUME_FIRST && command <= COLUMN_SET_VOLUME_LAST) ||
-        command == COLUMN_SET_PANNING) {
+    if (command >= COLUMN_SET_VOLUME_FIRST && command <= COLUMN_SET_VOLUME_LAST) {
         channel.flags |= UPDATE_QUICK_RAMP;
     }
     switch (command) {
@@ -333,8 +332,11 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         instrument_reset(channel, sample);
         channel.tremor_count = 0;
     }
-    // The sample's volume and panning are set, not slid to.
-    if (cell.instrument != 0) channel.flags |= UPDATE_QUICK_RAMP;
+    // The sample's volume is set, not slid to; its panning alone is moved
+    // across the tick, as every panning is.
+    if (cell.instrument != 0 && channel.volume != volume_before) {
+        channel.flags |= UPDATE_QUICK_RAMP;
+    }
     // A delayed cell ignores the column's tone portamento, a delayed key-off
     // its set panning.
     const uint8_t column = cell.volume >> 4;

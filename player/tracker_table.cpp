@@ -13,7 +13,6 @@ const RowEffectTable tracker_row_effect_table =
                   {0x04, tracker_row_vibrato},          // no vibrato on tick 0
                   {0x05, tracker_row_tone_portamento_volume_slide},
                   {0x06, tracker_row_vibrato_volume_slide},   // no vibrato on tick 0
-                  {0x08, tracker_row_set_panning},            // heard within 5 ms
                   {0x09, tracker_row_sample_offset},          // beside a note; past the end stops
                   {0x0C, tracker_row_set_volume},             // heard within 5 ms
                   {0x0E, tracker_row_extended},               // the tracker's E table
@@ -44,7 +43,6 @@ const ExtendedEffectTable tracker_extended_effect_table =
                   {0x3, tracker_row_glissando},             // rounds tone portamentos
                   {0x5, nullptr},                           // the row step tunes the note beside E5
                   {0x6, tracker_row_pattern_loop},          // its row carries into the next pattern
-                  {0x8, tracker_row_set_panning_coarse},    // heard within 5 ms
                   {0x9, tracker_row_retrigger},             // E90 retriggers on tick 0
                   {0xA, tracker_row_fine_volume_slide_up},  // own memory
                   {0xB, tracker_row_fine_volume_slide_down},  // own memory
