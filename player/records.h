@@ -13,9 +13,9 @@ constexpr uint8_t UPDATE_PITCH = 1;
 constexpr uint8_t UPDATE_VOLUME = 2;
 constexpr uint8_t UPDATE_PANNING = 4;
 constexpr uint8_t UPDATE_TRIGGER = 8;
-// The tick sets the volume or panning (rather than sliding, enveloping or
-// modulating it): the tracker profile's mixer moves there within 5 ms
-// instead of across the tick.
+// The tick sets the volume (rather than sliding, enveloping or modulating
+// it), or starts or silences a note: the tracker profile's mixer moves there
+// within 5 ms instead of across the tick. Panning always moves across it.
 constexpr uint8_t UPDATE_QUICK_RAMP = 16;
 
 struct Voice {
