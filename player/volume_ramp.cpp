@@ -31,15 +31,15 @@ void split_piece(int64_t distance, uint32_t piece, uint32_t frames, int32_t& inc
 
 void start_ramp_piece(Voice& voice) {
     const uint32_t piece = frames_in_piece(voice.ramp_frames);
-    split_piece(128 * int64_t{voice.target_left} - voice.current_left, piece, voice.ramp_frames,
+    split_piece(gain_distance(voice.target_left, voice.current_left), piece, voice.ramp_frames,
                 voice.ramp_inc_left, voice.ramp_extra_left);
-    split_piece(128 * int64_t{voice.target_right} - voice.current_right, piece, voice.ramp_frames,
+    split_piece(gain_distance(voice.target_right, voice.current_right), piece, voice.ramp_frames,
                 voice.ramp_inc_right, voice.ramp_extra_right);
 }
 
 void start_tracker_ramp(const PlayerState& state, Voice& voice) {
-    const bool moves = voice.current_left != 128 * int64_t{voice.target_left} ||
-                       voice.current_right != 128 * int64_t{voice.target_right};
+    const bool moves = gain_distance(voice.target_left, voice.current_left) != 0 ||
+                       gain_distance(voice.target_right, voice.current_right) != 0;
     const int32_t frames = voice.quick_ramp != 0
                                ? QUICK_RAMP_FRAMES
                                : std::clamp(state.samples_per_tick, 1, LONGEST_RAMP_FRAMES);

@@ -28,11 +28,17 @@ constexpr uint32_t RAMP_PIECE_FRAMES = 128;
 void start_tracker_ramp(const PlayerState& state, Voice& voice);
 void start_ramp_piece(Voice& voice);
 
+// How far a gain has to go: its target, scaled as the current gains are,
+// less where it is.
+inline int64_t gain_distance(int32_t target, int32_t current) {
+    return 128 * int64_t{target} - current;
+}
+
 inline void start_described_ramp(Voice& voice) {
-    voice.ramp_inc_right = static_cast<int32_t>(
-        (128 * static_cast<int64_t>(voice.target_right) - voice.current_right) >> 7);
-    voice.ramp_inc_left = static_cast<int32_t>(
-        (128 * static_cast<int64_t>(voice.target_left) - voice.current_left) >> 7);
+    voice.ramp_inc_right =
+        static_cast<int32_t>(gain_distance(voice.target_right, voice.current_right) >> 7);
+    voice.ramp_inc_left =
+        static_cast<int32_t>(gain_distance(voice.target_left, voice.current_left) >> 7);
     voice.ramp_frames =
         (voice.ramp_inc_left != 0 || voice.ramp_inc_right != 0) ? DESCRIBED_RAMP_FRAMES : 0;
 }
