@@ -25,17 +25,21 @@ import tempfile
 import time
 import wave
 
+from first_frame import first_frames
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HEROES = "/usr/share/games/heroes/mod"
 RATE = 48000
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 VIEWER_WARM_UP_S = 3
 VIEWER_MEASURE_S = 20
+FIRST_FRAME_RUNS = 15
 
 PACKAGES = {  # what must exist -> the Debian package that brings it
     "/usr/bin/xmp": "xmp",
     "/usr/bin/openmpt123": "openmpt123",
     "/usr/bin/Xvfb": "xvfb",
+    "/usr/bin/xprop": "x11-utils",
     "/usr/bin/time": "time",
     HEROES + "/heroes01.xm": "heroes-sound-tracks",
 }
@@ -155,20 +159,17 @@ def start_xvfb():
 
 
 def viewer_figures(build_dir):
-    """Start-up to the first painted frame, and CPU use over 20 s."""
+    """Start-up to the first painted frame (median of FIRST_FRAME_RUNS, as
+    first_frame.py measures it), and CPU use over 20 s."""
     viewer = os.path.join(build_dir, "apps/tolka/tolka")
+    pack = os.path.join(REPO, "pack")
     xvfb, display = start_xvfb()
     try:
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
-                   TOLKA_REPORT_FIRST_FRAME="1")
-        started = time.time_ns()
-        process = subprocess.Popen([viewer], cwd=os.path.join(REPO, "pack"), env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        # "tolka: first frame shown at <µs since 1970> after <ms> ms CPU"
-        report = process.stderr.readline().split()
-        first_frame = None
-        if len(report) == 10:
-            first_frame = ((int(report[5]) - started // 1000) / 1000.0, float(report[7]))
+        runs = first_frames({"tolka": viewer}, pack, display, FIRST_FRAME_RUNS, 0.5)["tolka"]
+        first_frame = (statistics.median(w for w, _ in runs), statistics.median(c for _, c in runs))
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        process = subprocess.Popen([viewer], cwd=pack, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         time.sleep(VIEWER_WARM_UP_S)
         before = process_cpu_seconds(process.pid)
         time.sleep(VIEWER_MEASURE_S)

@@ -24,19 +24,21 @@ Rect bounding_box(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-void dialog_start(DialogCore& core, WindowHandle window, DialogProc proc, int32_t client_width,
+bool dialog_start(DialogCore& core, WindowHandle window, DialogProc proc, int32_t client_width,
                   int32_t client_height, uint64_t now_ms) {
     core = DialogCore{};
     core.window = window;
     core.proc = proc;
     core.client_width = client_width;
     core.client_height = client_height;
-    core.framebuffer.assign(static_cast<size_t>(client_width) * static_cast<size_t>(client_height),
-                            0);
+    core.framebuffer =
+        PixelBuffer::make(static_cast<size_t>(client_width) * static_cast<size_t>(client_height));
+    if (!core.framebuffer) return false;
     core.now_ms = now_ms;
     mark_changed(core, Rect{0, 0, client_width, client_height});  // a new window shows nothing yet
     proc(window, WM_INITDIALOG, 0, 0);
     invalidate_rect(window, client_rect(window));
+    return true;
 }
 
 void mark_changed(DialogCore& core, const Rect& rect) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pixel_buffer.h"
 #include "platform/window.h"
 
 namespace tolka {
@@ -22,9 +23,9 @@ struct DialogCore {
     DialogProc proc = nullptr;
     int32_t client_width = 0;
     int32_t client_height = 0;
-    std::vector<uint32_t> framebuffer;  // client area, 0x00RRGGBB, row-major
-    std::vector<DialogTimer> timers;    // in the order they were started
-    uint64_t now_ms = 0;                // the backend's clock, as last told
+    PixelBuffer framebuffer;          // client area, 0x00RRGGBB, row-major
+    std::vector<DialogTimer> timers;  // in the order they were started
+    uint64_t now_ms = 0;              // the backend's clock, as last told
     bool invalid = false;
     Rect invalid_rect{};  // bounding box of the pending repaint requests
     Rect paint_rect{};    // the rectangle of the WM_PAINT being handled
@@ -44,8 +45,9 @@ DialogCore& dialog_core(WindowHandle window);
 
 // Sets up the core for a client area of the given size (framebuffer black),
 // delivers WM_INITDIALOG and marks the whole client area for painting, as a
-// window that is shown for the first time is.
-void dialog_start(DialogCore& core, WindowHandle window, DialogProc proc, int32_t client_width,
+// window that is shown for the first time is. False, and no message, when
+// the memory for the framebuffer can't be had.
+bool dialog_start(DialogCore& core, WindowHandle window, DialogProc proc, int32_t client_width,
                   int32_t client_height, uint64_t now_ms);
 // Delivers WM_TIMER once for every timer whose period has elapsed at
 // `now_ms`, earliest first; periods that were missed coalesce into one.

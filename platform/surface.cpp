@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <utility>
 
 #include "platform/surface_fields.h"
 #include "platform/window.h"
@@ -10,13 +10,12 @@ bool surface_create(Surface& surface, WindowHandle, int32_t width, int32_t heigh
     if (width <= 0 || height <= 0) return false;
     const int64_t count = int64_t{width} * int64_t{height};
     if (count > SURFACE_MAX_PIXELS) return false;
-    std::unique_ptr<uint32_t[], FreePixels> storage(
-        static_cast<uint32_t*>(std::calloc(static_cast<size_t>(count), sizeof(uint32_t))));
+    PixelBuffer storage = PixelBuffer::make(static_cast<size_t>(count));
     if (!storage) return false;
     surface.width = width;
     surface.height = height;
     surface.pixel_count = static_cast<int32_t>(count);
-    surface.pixels = storage.get();
+    surface.pixels = storage.data();
     surface.storage = std::move(storage);
     return true;
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+
+#include "platform/pixel_buffer.h"
 
 namespace tolka {
 
@@ -16,19 +16,13 @@ struct Rect {
     int32_t bottom;
 };
 
-// Pixels come from calloc: large blocks arrive as fresh zero pages from the
-// system, so a canvas costs memory (and time) only where it is drawn or read.
-struct FreePixels {
-    void operator()(uint32_t* pixels) const { std::free(pixels); }
-};
-
 struct Surface {
     int32_t width;
     int32_t height;
     int32_t pixel_count;
     Rect update_rect;
     uint32_t* pixels;
-    std::unique_ptr<uint32_t[], FreePixels> storage;  // owns pixels (framebuffer backends)
+    PixelBuffer storage;  // owns pixels (framebuffer backends)
     // Windows backend: the memory device context with the DIB section that
     // holds the pixels selected into it; null elsewhere.
     void* memory_dc = nullptr;

@@ -101,7 +101,11 @@ bool headless_open(const DialogTemplate& dialog, DialogProc proc) {
     w.has_framebuffer = true;
     apply_key_events(w, w.now_ms);
     const ClientSize size = dialog_client_size(dialog);
-    dialog_start(w.window.core, &w.window, proc, size.width, size.height, w.now_ms);
+    if (!dialog_start(w.window.core, &w.window, proc, size.width, size.height, w.now_ms)) {
+        w.open = false;
+        w.has_framebuffer = false;
+        return false;
+    }
     dialog_paint(w.window.core);
     return true;
 }

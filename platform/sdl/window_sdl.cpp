@@ -13,8 +13,11 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/dialog_core.h"
+#include "platform/page_memory.h"
 #include "resources/app_icon.h"
 #include "resources/dialog_template.h"
 
@@ -144,6 +147,27 @@ void destroy_window(Window& w) {
     if (w.window != nullptr) SDL_DestroyWindow(w.window);
 }
 
+// SDL's pixels for the window (memory shared with the X server) are made
+// here and mapped in on another core while the viewer sets itself up, rather
+// than one page at a time, a trap each, by the first frame's copy.
+std::thread map_in_window_pixels(SDL_Window* window) {
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr) return {};
+    const size_t bytes = static_cast<size_t>(screen->h) * static_cast<size_t>(screen->pitch);
+    try {
+        return std::thread(page_memory_map_in, screen->pixels, bytes);
+    } catch (const std::system_error&) {
+        return {};  // no thread to spare: the copy maps the pages in
+    }
+}
+
+// A window that could not be set up: gone again, with SDL's video.
+intptr_t abandon_window(Window& w) {
+    destroy_window(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return DIALOG_FAILED;
+}
+
 // Copies a rectangle of the framebuffer to the window and shows it.
 void show(Window& w, const Rect& rect) {
     SDL_Surface* screen = SDL_GetWindowSurface(w.window);
@@ -242,19 +266,17 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
         return DIALOG_FAILED;
     }
     Window w;
-    if (!create_window(w, dialog)) {
-        destroy_window(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return DIALOG_FAILED;
-    }
+    if (!create_window(w, dialog)) return abandon_window(w);
     pressed_since_query.fill(false);
     const ClientSize size = dialog_client_size(dialog);
-    dialog_start(w.core, &w, proc, size.width, size.height, SDL_GetTicks64());
-    if (!view_framebuffer(w)) {
-        destroy_window(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return DIALOG_FAILED;
+    std::thread map_in = map_in_window_pixels(w.window);
+    const bool started = dialog_start(w.core, &w, proc, size.width, size.height, SDL_GetTicks64());
+    if (map_in.joinable()) map_in.join();
+    if (!started) {
+        last_error = "out of memory for the window's pixels";
+        return abandon_window(w);
     }
+    if (!view_framebuffer(w)) return abandon_window(w);
     SDL_ShowWindow(w.window);
     dialog_paint(w.core);
     show_everything(w);

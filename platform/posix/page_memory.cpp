@@ -1,0 +1,88 @@
+#include "platform/page_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace tolka {
+
+namespace {
+
+// The address sanitizer checks heap blocks to the byte; pages from the
+// system it doesn't check at all, so its builds keep the heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CHECKED_HEAP = true;
+#elif defined(__has_feature)
+constexpr bool CHECKED_HEAP = __has_feature(address_sanitizer);
+#else
+constexpr bool CHECKED_HEAP = false;
+#endif
+
+constexpr size_t HUGE_PAGE = size_t{2} << 20;
+// Smaller blocks stay in small pages: a huge page would hold more memory
+// than the block is worth.
+constexpr size_t HUGE_BLOCK_MIN = size_t{256} << 10;
+constexpr size_t SMALL_PAGE = 4096;
+
+size_t round_up(size_t bytes, size_t unit) {
+    return (bytes + unit - 1) / unit * unit;
+}
+
+void* map_zero_pages(size_t bytes) {
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return base == MAP_FAILED ? nullptr : base;
+}
+
+// A block that starts on a huge-page boundary: one huge page more is mapped
+// and the unaligned ends are given back.
+PageBlock map_huge_block(size_t bytes) {
+    const size_t size = round_up(bytes, HUGE_PAGE);
+    auto* mapped = static_cast<uint8_t*>(map_zero_pages(size + HUGE_PAGE));
+    if (mapped == nullptr) return {};
+    const auto address = reinterpret_cast<uintptr_t>(mapped);
+    const size_t head = round_up(address, HUGE_PAGE) - address;
+    if (head != 0) munmap(mapped, head);
+    if (head != HUGE_PAGE) munmap(mapped + head + size, HUGE_PAGE - head);
+    uint8_t* base = mapped + head;
+    // Only advice: where huge pages are off, the block is small pages.
+    madvise(base, size, MADV_HUGEPAGE);
+    return PageBlock{base, size};
+}
+
+}  // namespace
+
+PageBlock page_memory_allocate(size_t bytes) {
+    if (bytes == 0 || bytes > SIZE_MAX / 2) return {};
+    if constexpr (CHECKED_HEAP) {
+        void* base = std::calloc(bytes, 1);
+        return base == nullptr ? PageBlock{} : PageBlock{base, bytes};
+    }
+    if (bytes >= HUGE_BLOCK_MIN) return map_huge_block(bytes);
+    const size_t size = round_up(bytes, SMALL_PAGE);
+    void* base = map_zero_pages(size);
+    return base == nullptr ? PageBlock{} : PageBlock{base, size};
+}
+
+void page_memory_free(const PageBlock& block) {
+    if (block.base == nullptr) return;
+    if constexpr (CHECKED_HEAP) {
+        std::free(block.base);
+    } else {
+        munmap(block.base, block.bytes);
+    }
+}
+
+void page_memory_map_in(void* base, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const auto address = reinterpret_cast<uintptr_t>(base);
+    const uintptr_t first_page = address / SMALL_PAGE * SMALL_PAGE;
+    madvise(reinterpret_cast<void*>(first_page), bytes + (address - first_page),
+            MADV_POPULATE_WRITE);
+#else
+    static_cast<void>(base);
+    static_cast<void>(bytes);
+#endif
+}
+
+}  // namespace tolka
