@@ -75,10 +75,16 @@ void page_memory_free(const PageBlock& block) {
 
 void page_memory_map_in(void* base, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
+    // In pieces: the process's memory map stays locked for one piece at a
+    // time, so another thread that maps memory meanwhile isn't held up for
+    // the whole block.
+    constexpr uintptr_t PIECE = 64 << 10;
     const auto address = reinterpret_cast<uintptr_t>(base);
-    const uintptr_t first_page = address / SMALL_PAGE * SMALL_PAGE;
-    madvise(reinterpret_cast<void*>(first_page), bytes + (address - first_page),
-            MADV_POPULATE_WRITE);
+    const uintptr_t end = address + bytes;
+    for (uintptr_t piece = address / SMALL_PAGE * SMALL_PAGE; piece < end; piece += PIECE) {
+        const uintptr_t size = end - piece < PIECE ? end - piece : PIECE;
+        if (madvise(reinterpret_cast<void*>(piece), size, MADV_POPULATE_WRITE) != 0) return;
+    }
 #else
     static_cast<void>(base);
     static_cast<void>(bytes);
