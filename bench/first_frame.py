@@ -83,6 +83,11 @@ def main():
         cpu = [c for _, c in runs]
         print(f"{name:18} {statistics.median(wall):9.1f} ms {min(wall):6.1f} ms "
               f"{statistics.median(cpu):8.1f} ms {min(cpu):5.1f} ms")
+    # The machine's speed drifts from minute to minute; the difference of
+    # each pair of runs taken together does not.
+    pairs = [t[0] - f[0] for t, f in zip(figures["tolka"], figures["sdl_window_floor"])]
+    print(f"tolka - sdl_window_floor, median of the paired differences: "
+          f"{statistics.median(pairs):.1f} ms wall")
     print(f"load average {os.getloadavg()[0]:.1f}, {args.runs} runs each, in turns, "
           f"{args.pause} s apart")
 
