@@ -292,6 +292,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
                bool& jump_in_row) {
     const uint8_t note = cell_note(channel, cell, delayed);
     const int32_t volume_before = channel.volume;
+    const bool tremor_muted_before = (channel.tremor_count & TREMOR_MUTED) != 0;
     // On a note delay's tick the column's tone portamento is not read: the
     // note starts, and the portamento of the other ticks keeps its old
     // speed and target.
@@ -332,9 +333,11 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         instrument_reset(channel, sample);
         channel.tremor_count = 0;
     }
-    // The sample's volume is set, not slid to; its panning alone is moved
-    // across the tick, as every panning is.
-    if (cell.instrument != 0 && channel.volume != volume_before) {
+    // The sample's volume is set, not slid to, and so is the end of a
+    // tremor's mute that the instrument number brings; its panning alone is
+    // moved across the tick, as every panning is.
+    const bool tremor_unmuted = tremor_muted_before && !(channel.tremor_count & TREMOR_MUTED);
+    if (cell.instrument != 0 && (channel.volume != volume_before || tremor_unmuted)) {
         channel.flags |= UPDATE_QUICK_RAMP;
     }
     // A delayed cell ignores the column's tone portamento, a delayed key-off

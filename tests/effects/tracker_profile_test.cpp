@@ -444,6 +444,12 @@ TEST(TrackerProfile, VolumeRamps) {
          3,
          {120, 240},
          {50, 100}},
+        // The channel's volume stays; what is heard comes back.
+        {"instrument ends tremor's mute",
+         song_with(3, {{0, {C4, 1, 0, FX_T, 0x00}}, {1, {0, 1}}}),
+         3,
+         {120, 240},
+         {50, 100}},
         {"new note", song_with(2, {{0, {C4, 1}}}), 0, {120, 240}, {50, 100}},
         // The described mixer ramps every change over 128 frames.
         {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::described},
