@@ -33,7 +33,7 @@ RATE = 48000
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 VIEWER_WARM_UP_S = 3
 VIEWER_MEASURE_S = 20
-FIRST_FRAME_RUNS = 15
+FIRST_FRAME_RUNS = 20
 
 PACKAGES = {  # what must exist -> the Debian package that brings it
     "/usr/bin/xmp": "xmp",
@@ -61,7 +61,7 @@ def build(build_dir):
                         "-DCMAKE_BUILD_TYPE=Release", "-DTOLKA_BENCH=ON"],
                        check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "-j2", "--target", "tolka-render", "tolka",
-                    "startup_bench"], check=True, stdout=subprocess.DEVNULL)
+                    "startup_bench", "sdl_window_floor"], check=True, stdout=subprocess.DEVNULL)
 
 
 def measure(command):
@@ -159,14 +159,21 @@ def start_xvfb():
 
 
 def viewer_figures(build_dir):
-    """Start-up to the first painted frame (median of FIRST_FRAME_RUNS, as
-    first_frame.py measures it), and CPU use over 20 s."""
+    """Start-up to the first painted frame as first_frame.py measures it
+    (medians of FIRST_FRAME_RUNS in turns with a bare SDL window: the
+    viewer's wall and CPU time, the bare window's wall time and the median
+    of the paired differences), and CPU use over 20 s."""
     viewer = os.path.join(build_dir, "apps/tolka/tolka")
+    floor = os.path.join(build_dir, "bench/first_frame/sdl_window_floor")
     pack = os.path.join(REPO, "pack")
     xvfb, display = start_xvfb()
     try:
-        runs = first_frames({"tolka": viewer}, pack, display, FIRST_FRAME_RUNS, 0.5)["tolka"]
-        first_frame = (statistics.median(w for w, _ in runs), statistics.median(c for _, c in runs))
+        runs = first_frames({"tolka": viewer, "floor": floor}, pack, display, FIRST_FRAME_RUNS,
+                            0.5)
+        first_frame = (statistics.median(w for w, _ in runs["tolka"]),
+                       statistics.median(c for _, c in runs["tolka"]),
+                       statistics.median(w for w, _ in runs["floor"]),
+                       statistics.median(t[0] - f[0] for t, f in zip(runs["tolka"], runs["floor"])))
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         process = subprocess.Popen([viewer], cwd=pack, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
@@ -211,9 +218,9 @@ def main():
     print(f"player_start of {song} (load + prefill): {wall_ms:.1f} ms wall, {cpu_ms:.1f} ms CPU")
     if not args.no_viewer:
         first_frame, cpu_percent = viewer_figures(args.build_dir)
-        shown = "not reported"
-        if first_frame is not None:
-            shown = f"{first_frame[0]:.1f} ms wall, {first_frame[1]:.1f} ms CPU"
+        wall, cpu, floor_wall, difference = first_frame
+        shown = (f"{wall:.1f} ms wall, {cpu:.1f} ms CPU (a bare SDL window {floor_wall:.1f} ms; "
+                 f"paired difference {difference:+.1f} ms)")
         print(f"viewer: process start to first painted frame {shown}; "
               f"CPU over {VIEWER_MEASURE_S} s: {cpu_percent:.1f} % of one core")
     print(f"load average after: {os.getloadavg()[0]:.2f}")
