@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "apps/tolka-play/playlist.h"
 #include "tests/stream/stream_songs.h"
 
 namespace tolka {
@@ -56,6 +58,20 @@ std::string write_song(const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+// --shuffle plays every song once, in some order; without it, as given.
+TEST(TolkaPlay, ShuffledPlaylistsHoldEverySongOnce) {
+    for (const size_t count : {0, 1, 2, 13, 500}) {
+        std::vector<size_t> given(count);
+        std::iota(given.begin(), given.end(), size_t{0});
+        EXPECT_EQ(playlist_order(count, false), given) << count;
+        std::vector<size_t> shuffled = playlist_order(count, true);
+        std::sort(shuffled.begin(), shuffled.end());
+        EXPECT_EQ(shuffled, given) << count;
+    }
+    // 500 songs kept in the given order by chance: odds of 1 in 500!.
+    EXPECT_NE(playlist_order(500, true), playlist_order(500, false));
 }
 
 TEST(TolkaPlay, NoLoopEndsByItselfWithoutATerminal) {
