@@ -43,7 +43,7 @@ PageBlock map_huge_block(size_t bytes) {
     const auto address = reinterpret_cast<uintptr_t>(mapped);
     const size_t head = round_up(address, HUGE_PAGE) - address;
     if (head != 0) munmap(mapped, head);
-    if (head != HUGE_PAGE) munmap(mapped + head + size, HUGE_PAGE - head);
+    munmap(mapped + head + size, HUGE_PAGE - head);  // head < HUGE_PAGE: never empty
     uint8_t* base = mapped + head;
     // Only advice: where huge pages are off, the block is small pages.
     madvise(base, size, MADV_HUGEPAGE);
