@@ -1,6 +1,7 @@
 // The page memory behind the framebuffer and the canvases: zero-filled at
 // every size, on both sides of the huge-page threshold and again after a
-// block was written and given back; pixel buffers own exactly one block.
+// block was written and given back, unchanged by mapping its pages in ahead;
+// pixel buffers own exactly one block.
 #include "platform/page_memory.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,23 @@ TEST(PageMemory, BlocksAreZeroFilledAndWholeAtEverySize) {
     EXPECT_EQ(page_memory_allocate(0).base, nullptr);
     EXPECT_EQ(page_memory_allocate(SIZE_MAX).base, nullptr);
     page_memory_free(PageBlock{});
+}
+
+// Mapping pages in ahead of their first touch changes nothing in them,
+// from a start inside a page and on to the block's last byte.
+TEST(PageMemory, MappingInKeepsWhatTheBlockHolds) {
+    const size_t bytes = 842 * 567 * 4;
+    const PageBlock block = page_memory_allocate(bytes);
+    ASSERT_NE(block.base, nullptr);
+    auto* byte = static_cast<uint8_t*>(block.base);
+    byte[100] = 0x5A;
+    page_memory_map_in(byte + 3, bytes - 3);
+    page_memory_map_in(byte, 0);
+    EXPECT_EQ(byte[100], 0x5A);
+    byte[100] = 0;
+    EXPECT_TRUE(all_zero(block, bytes));
+    byte[bytes - 1] = 1;
+    page_memory_free(block);
 }
 
 TEST(PageMemory, PixelBuffersOwnOneBlockAndMoveIt) {
