@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "player/tracker.h"
-
 namespace tolka {
 
 namespace {
@@ -23,23 +21,10 @@ bool take_planned_position(PlayerState& state) {
     return true;
 }
 
-int32_t row_zero(const PlayerState&) {
-    return 0;
-}
-
-using NextPatternRow = int32_t (*)(const PlayerState&);
-
-// The row at which the next pattern starts when the current one plays out,
-// per playback profile.
-constexpr NextPatternRow next_pattern_rows[PROFILE_COUNT] = {
-    row_zero,                  // described
-    tracker_next_pattern_row,  // tracker: the last pattern loop's row
-};
-
 // Plans the row after the current one when no effect of the row asked for a
-// jump.
+// jump. A next pattern starts at pattern_start_row, which only the tracker
+// profile's pattern loop sets (it stays 0 in the described profile).
 void plan_next_row(PlayerState& state, const Pattern& pattern) {
-    const NextPatternRow next_pattern_row = next_pattern_rows[static_cast<int>(state.profile)];
     if (state.next_row.load() != -1) return;
     if (state.row + 1 < pattern.rows) {
         state.next_row = state.row + 1;
@@ -47,7 +32,7 @@ void plan_next_row(PlayerState& state, const Pattern& pattern) {
     }
     if (state.order + 1 < state.song.song_length) {
         state.next_order = state.order + 1;
-        state.next_row = next_pattern_row(state);
+        state.next_row = state.pattern_start_row;
         return;
     }
     if (state.no_loop) {
@@ -56,7 +41,7 @@ void plan_next_row(PlayerState& state, const Pattern& pattern) {
     }
     const uint16_t restart = state.song.restart_position;
     state.next_order = restart < state.song.song_length ? restart : 0;
-    state.next_row = next_pattern_row(state);
+    state.next_row = state.pattern_start_row;
 }
 
 void advance_tick(PlayerState& state) {

@@ -46,9 +46,6 @@ void round_to_semitone(const PlayerState& state, Channel& channel);
 void hold_tremor_mute(Channel& channel, int32_t volume_before);
 // Sets the tone portamento's target and direction (a note beside 3, 5 or Fx).
 void tracker_set_portamento_target(Channel& channel, int32_t target);
-// The row at which the next pattern starts when the current one plays out:
-// the row of the last pattern loop that jumped (0 after a change of pattern).
-int32_t tracker_next_pattern_row(const PlayerState& state);
 // A break or loop to a row that the pattern does not have: the row is kept
 // and heard as an empty one, and the next pattern follows it.
 void tracker_bound_row(PlayerState& state, const Pattern& pattern);

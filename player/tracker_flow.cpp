@@ -13,10 +13,6 @@ void tracker_row_pattern_loop(PlayerState& state, Channel& channel, const RowEff
     if (args.y != 0 && channel.loop_count != 0) state.pattern_start_row = channel.loop_row;
 }
 
-int32_t tracker_next_pattern_row(const PlayerState& state) {
-    return state.pattern_start_row;
-}
-
 void tracker_bound_row(PlayerState& state, const Pattern&) {
     // A row past the pattern's end is heard as an empty row (row_cells),
     // after which the next pattern follows.
