@@ -41,6 +41,10 @@ struct SineScroller {
     bool cycle_colours;
 };
 
+// How art is coloured: the quarrelwood pack's own plain text cycles the
+// colour ramp; the art of every other pack is drawn in its own colours.
+enum class ArtStyle : uint8_t { ramp, file_colours };
+
 struct ViewerState {
     uintptr_t instance;
     char working_directory[PATH_CHARS];
@@ -50,6 +54,7 @@ struct ViewerState {
     int32_t art_index;
     int32_t song_index;
     int32_t scroll_offset;
+    ArtStyle art_style;
     // Font selection: the five fields change together.
     const uint8_t* glyph_sheet;
     uint32_t* palette;
