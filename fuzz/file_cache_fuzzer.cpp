@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "player/player.h"
-#include "player/sources.h"
+#include "player/song/sources.h"
 
 namespace tolka {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/loader.h"
 #include "player/player.h"
-#include "player/song_length.h"
+#include "player/sequencing/song_length.h"
+#include "player/song/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tolka;

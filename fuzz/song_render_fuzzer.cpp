@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/loader.h"
-#include "player/master_volume.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
+#include "player/output/player_controls.h"
 #include "player/player.h"
-#include "player/player_controls.h"
-#include "player/renderer.h"
+#include "player/song/loader.h"
 
 namespace tolka {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/audio.h"
 #include "platform/audio_failure.h"
 #include "platform/interrupt.h"
-#include "player/master_volume.h"
+#include "player/output/master_volume.h"
 #include "player/player.h"
 
 namespace tolka {

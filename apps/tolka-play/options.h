@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/profile.h"
+#include "player/song/profile.h"
 
 namespace tolka {
 

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "platform/file.h"
-#include "player/loader.h"
 #include "player/player.h"
-#include "player/song_length.h"
+#include "player/sequencing/song_length.h"
+#include "player/song/loader.h"
 
 namespace tolka {
 

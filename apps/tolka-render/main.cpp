@@ -9,7 +9,7 @@
 #include "apps/tolka-render/options.h"
 #include "apps/tolka-render/song_render.h"
 #include "platform/interrupt.h"
-#include "player/master_volume.h"
+#include "player/output/master_volume.h"
 
 namespace tolka {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "platform/file.h"
 #include "platform/interrupt.h"
-#include "player/loader.h"
+#include "player/mixing/renderer.h"
 #include "player/player.h"
-#include "player/renderer.h"
+#include "player/song/loader.h"
 
 namespace tolka {
 

@@ -10,8 +10,8 @@
 
 #include "apps/tolka-render/audio_output.h"
 #include "apps/tolka-render/options.h"
-#include "player/player_state.h"
-#include "player/song_length.h"
+#include "player/sequencing/song_length.h"
+#include "player/song/player_state.h"
 
 namespace tolka {
 

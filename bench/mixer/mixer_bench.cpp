@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
 
 namespace tolka {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

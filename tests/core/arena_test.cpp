@@ -1,4 +1,4 @@
-#include "player/arena.h"
+#include "player/song/arena.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SoftInt128, the 128-bit arithmetic of 32-bit builds, against the
 // compiler's own 128-bit type over values like those of the voice position
 // code: 32.32 positions and steps, frame counts, loop periods, signs.
-#include "player/wide_int.h"
+#include "player/mixing/wide_int.h"
 
 #include <gtest/gtest.h>
 

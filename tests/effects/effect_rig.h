@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "player/effects.h"
-#include "player/player_state.h"
+#include "player/effects/effects.h"
+#include "player/song/player_state.h"
 
 namespace tolka {
 

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
-#include "player/sources.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
+#include "player/song/sources.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

@@ -9,7 +9,7 @@
 
 #include "platform/file.h"
 #include "player/player.h"
-#include "player/sources.h"
+#include "player/song/sources.h"
 
 namespace tolka {
 namespace {

@@ -1,6 +1,6 @@
 // The memory and resource sources, the shared seek and the zeros that stand
 // in for bytes a source doesn't hold.
-#include "player/sources.h"
+#include "player/song/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "player/loader.h"
 #include "player/player.h"
+#include "player/song/loader.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

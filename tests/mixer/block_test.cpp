@@ -2,9 +2,9 @@
 // and position words, paused blocks and the end of a no-loop song.
 #include <gtest/gtest.h>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
-#include "player/sequencer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
+#include "player/sequencing/sequencer.h"
 #include "tests/mixer/voice_rig.h"
 #include "tests/support/xm_writer.h"
 

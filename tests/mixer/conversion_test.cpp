@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
 
 namespace tolka {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
 #include "tests/support/test_instruments.h"
 #include "tests/support/xm_writer.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "player/loader.h"
-#include "player/master_volume.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
 #include "player/player.h"
-#include "player/renderer.h"
+#include "player/song/loader.h"
 
 namespace tolka {
 namespace {

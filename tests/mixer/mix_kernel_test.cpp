@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
-#include "player/sample_conversion.h"
+#include "player/mixing/renderer.h"
+#include "player/mixing/sample_conversion.h"
+#include "player/output/master_volume.h"
 #include "tests/mixer/voice_rig.h"
 
 namespace tolka {

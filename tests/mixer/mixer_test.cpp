@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
 #include "tests/mixer/voice_rig.h"
 
 namespace tolka {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "player/player_state.h"
-#include "player/records.h"
-#include "player/song.h"
+#include "player/song/player_state.h"
+#include "player/song/records.h"
+#include "player/song/song.h"
 
 namespace tolka {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "player/sequencer.h"
+#include "player/sequencing/sequencer.h"
 #include "tests/sequencer/modulation_rig.h"
 
 namespace tolka {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "player/modulation.h"
-#include "player/player_state.h"
+#include "player/modulation/modulation.h"
+#include "player/song/player_state.h"
 
 namespace tolka {
 

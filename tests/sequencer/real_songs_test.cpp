@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "player/loader.h"
 #include "player/player.h"
-#include "player/sequencer.h"
+#include "player/sequencing/sequencer.h"
+#include "player/song/loader.h"
 
 namespace tolka {
 namespace {

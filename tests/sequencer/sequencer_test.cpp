@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/modulation.h"
+#include "player/modulation/modulation.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {

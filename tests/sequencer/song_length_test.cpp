@@ -1,6 +1,6 @@
 // The song-length scan on tiny songs with exact frame counts, checked
 // against what render_block produces, and on the heroes songs against xmp.
-#include "player/song_length.h"
+#include "player/sequencing/song_length.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "player/loader.h"
-#include "player/master_volume.h"
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
+#include "player/song/loader.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {

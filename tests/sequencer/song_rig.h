@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/sequencer.h"
+#include "player/sequencing/sequencer.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

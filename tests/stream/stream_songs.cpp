@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "player/master_volume.h"
-#include "player/renderer.h"
+#include "player/mixing/renderer.h"
+#include "player/output/master_volume.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

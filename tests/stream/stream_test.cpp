@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/headless/headless_audio.h"
-#include "player/master_volume.h"
+#include "player/output/master_volume.h"
 #include "player/player.h"
 #include "tests/stream/stream_songs.h"
 

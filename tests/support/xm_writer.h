@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "player/loader.h"
 #include "player/player.h"
-#include "player/player_state.h"
+#include "player/song/loader.h"
+#include "player/song/player_state.h"
 
 namespace tolka {
 

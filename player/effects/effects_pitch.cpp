@@ -1,0 +1,126 @@
+// Effects that move the pitch: arpeggio, the portamentos, vibrato and
+// extra-fine portamento.
+#include <algorithm>
+#include <cstdint>
+
+#include "player/effects/effect_handlers.h"
+#include "player/modulation/modulation.h"
+
+namespace tolka {
+
+namespace {
+
+constexpr int32_t LOWEST_SLIDE_PERIOD = 1;
+
+void clear_trigger(Channel& channel) {
+    channel.flags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
+}
+
+// Portamento up and down keep the period at 1 or more; only down can grow it.
+void slide_period(Channel& channel, int64_t change) {
+    const int64_t slid = int64_t{channel.period} + change;
+    channel.period = saturate_int32(std::max<int64_t>(slid, LOWEST_SLIDE_PERIOD));
+    channel.period_offset = 0;
+    channel.flags |= UPDATE_PITCH;
+}
+
+}  // namespace
+
+void tone_portamento_step(Channel& channel) {
+    channel.flags |= UPDATE_PITCH;
+    const int32_t speed = 4 * int32_t{channel.porta_speed};
+    const int64_t period = channel.period;
+    if (period > channel.porta_target) {
+        channel.period =
+            static_cast<int32_t>(std::max<int64_t>(period - speed, channel.porta_target));
+    } else {
+        channel.period =
+            static_cast<int32_t>(std::min<int64_t>(period + speed, channel.porta_target));
+    }
+}
+
+void row_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.porta_memory, args.param);
+}
+
+void tick_portamento_up(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                        const Sample&, const Instrument&) {
+    slide_period(channel, -4 * int64_t{channel.porta_memory});
+}
+
+void tick_portamento_down(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                          const Sample&, const Instrument&) {
+    slide_period(channel, 4 * int64_t{channel.porta_memory});
+}
+
+void row_tone_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.porta_speed, args.param);
+    channel.porta_target = channel.last_note_period;
+    clear_trigger(channel);
+}
+
+void tick_tone_portamento(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                          const Sample&, const Instrument&) {
+    tone_portamento_step(channel);
+}
+
+void row_tone_portamento_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.volslide_memory, args.param);
+    channel.porta_target = channel.last_note_period;
+    clear_trigger(channel);
+}
+
+void tick_tone_portamento_volume_slide(PlayerState&, Channel& channel, uint8_t, uint8_t,
+                                       const PatternCell&, const Sample&, const Instrument&) {
+    tone_portamento_step(channel);
+    volume_slide_from_memory(channel);
+}
+
+void row_vibrato(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.vibrato_speed, args.x);
+    if (args.y != 0) channel.vibrato_depth = static_cast<int8_t>(args.y);
+    vibrato_step(channel);
+}
+
+void tick_vibrato(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                  const Sample&, const Instrument&) {
+    vibrato_step(channel);
+}
+
+void row_vibrato_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    remember(channel.volslide_memory, args.param);
+    vibrato_step(channel);
+}
+
+void tick_vibrato_volume_slide(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
+                               const Sample&, const Instrument&) {
+    vibrato_step(channel);
+    volume_slide_from_memory(channel);
+}
+
+void tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
+                   const PatternCell& cell, const Sample& sample, const Instrument&) {
+    if (cell.param == 0) return;
+    const int32_t step = state.tick % 3;
+    const int32_t semitones = step == 1 ? x : step == 2 ? y : 0;
+    if (state.song.flags & LINEAR_PERIODS) {
+        channel.period_offset = LINEAR_PERIOD_SEMITONE * semitones;
+    } else {
+        const int32_t note = channel.effective_note;
+        channel.period_offset =
+            amiga_period(note + semitones, sample.finetune) - amiga_period(note, sample.finetune);
+    }
+    channel.flags |= UPDATE_PITCH;
+}
+
+void row_extra_fine_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
+    if (args.x == 1) {
+        remember(channel.xfine_up_memory, args.y);
+        channel.period = add_unbounded(channel.period, -int64_t{channel.xfine_up_memory});
+    } else if (args.x == 2) {
+        remember(channel.xfine_down_memory, args.y);
+        channel.period = add_unbounded(channel.period, channel.xfine_down_memory);
+    }
+}
+
+}  // namespace tolka

@@ -1,0 +1,403 @@
+// A channel's row and ticks in the tracker profile. The tracker reads a
+// cell in one go (key-off, instrument, note, volume column, effect) and a
+// note delay holds the whole cell back until its tick, where the cell is
+// read as if the row began there.
+#include <algorithm>
+#include <cstdint>
+
+#include "player/modulation/modulation.h"
+#include "player/rules/tracker/tracker.h"
+#include "player/sequencing/sequencer.h"
+
+namespace tolka {
+
+namespace {
+
+constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
+constexpr int32_t MAX_VOLUME = 64;
+constexpr int32_t MAX_PANNING = 255;
+constexpr uint32_t PERIOD_MASK = 0xFFFF;
+
+// Volume-column commands the tracker profile reads differently.
+constexpr uint8_t COLUMN_SET_VOLUME_FIRST = 0x1;
+constexpr uint8_t COLUMN_SET_VOLUME_LAST = 0x5;
+constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
+constexpr uint8_t COLUMN_SLIDE_UP = 0x7;
+constexpr uint8_t COLUMN_VIBRATO = 0xB;
+constexpr uint8_t COLUMN_SET_PANNING = 0xC;
+constexpr uint8_t COLUMN_PANNING_LEFT = 0xD;
+constexpr uint8_t COLUMN_PANNING_RIGHT = 0xE;
+constexpr uint8_t COLUMN_TONE_PORTAMENTO = 0xF;
+
+bool is_extended(const PatternCell& cell, uint8_t sub) {
+    return cell.effect == EFFECT_EXTENDED && (cell.param >> 4) == sub;
+}
+
+uint8_t delay_ticks(const PatternCell& cell) {
+    return is_extended(cell, SUB_NOTE_DELAY) ? cell.param & 0x0F : 0;
+}
+
+bool has_tone_portamento(const PatternCell& cell) {
+    return cell.effect == EFFECT_TONE_PORTAMENTO ||
+           cell.effect == EFFECT_TONE_PORTAMENTO_VOLSLIDE ||
+           (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO;
+}
+
+// The sample the channel plays: its note in the sample map of the
+// instrument that chose it, which is not always the channel's instrument
+// (see take_instrument_number).
+Sample& playing_sample(const PlayerState& state, const Channel& channel) {
+    return channel_sample(state, channel, instrument_at(state, channel.sample_instrument));
+}
+
+// An instrument number picks the channel's instrument. Beside a key-off it
+// picks only the instrument whose samples the next note plays: that note
+// keeps the old instrument's settings (envelopes, fade-out, auto-vibrato),
+// and until then the playing sample stays. Beside a tone portamento or K00
+// it picks nothing.
+void take_instrument_number(Channel& channel, const PatternCell& cell, uint8_t note,
+                            bool tone_portamento) {
+    if (cell.instrument < 1 || cell.instrument > 128 || tone_portamento) return;
+    const uint8_t index = cell.instrument - 1;
+    if (note == KEY_OFF_NOTE) {
+        // K00 forgets the number beside it.
+        if (cell.note == KEY_OFF_NOTE) channel.next_sample_instrument = index;
+        return;
+    }
+    channel.next_sample_instrument = index;
+    channel.instrument = index;
+    channel.sample_instrument = index;
+}
+
+// Where a note's real note (with the relative note of the sample it
+// selects) lies against the tracker's range.
+enum class NoteRange : uint8_t { inside, below, above };
+
+// Takes a note inside the range as the channel's note. One outside it is
+// dropped and the channel keeps its note; the instrument stays.
+NoteRange take_note(const PlayerState& state, Channel& channel, uint8_t note) {
+    const uint8_t kept = channel.note;
+    channel.note = note - 1;
+    const Instrument& chooser = instrument_at(state, channel.next_sample_instrument);
+    const Sample& sample = channel_sample(state, channel, chooser);
+    const int32_t real = note - 1 + sample.relative_note;
+    if (real >= 0 && real <= HIGHEST_NOTE_INDEX) {
+        channel.sample_instrument = channel.next_sample_instrument;
+        return NoteRange::inside;
+    }
+    channel.note = kept;
+    return real < 0 ? NoteRange::below : NoteRange::above;
+}
+
+// A note below the range still starts the sample again, at the pitch the
+// channel had: on a channel that no note has tuned yet (period 0) the
+// sample's first frame is held.
+void restart_at_old_pitch(Channel& channel) {
+    channel.flags |= UPDATE_TRIGGER;
+}
+
+// A note's finetune: the sample's, or E5y's beside the note. A tone
+// portamento's note keeps the finetune the channel had.
+void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample,
+                   bool tone_portamento) {
+    if (!tone_portamento) channel.finetune = sample.finetune;
+    if (is_extended(cell, SUB_SET_FINETUNE)) {
+        channel.finetune = finetune_of_parameter(cell.param & 0x0F);
+    }
+}
+
+void start_note(const PlayerState& state, Channel& channel, uint8_t note, const Sample& sample,
+                bool tone_portamento) {
+    const int32_t n = note - 1 + sample.relative_note;
+    const int32_t period = tracker_note_period(state, n, channel.finetune);
+    channel.effective_note = static_cast<uint8_t>(n);
+    channel.last_note_period = period;
+    if (tone_portamento) {
+        tracker_set_portamento_target(channel, period);
+        return;
+    }
+    channel.period = period;
+    channel.flags |= UPDATE_TRIGGER;
+}
+
+void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
+    const uint8_t command = volume_byte >> 4;
+    if (command >= COLUMN_SET_VOLUME_FIRST && command <= COLUMN_SET_VOLUME_LAST) {
+        channel.flags |= UPDATE_QUICK_RAMP;
+    }
+    switch (command) {
+        case COLUMN_SLIDE_DOWN:
+        case COLUMN_SLIDE_UP:
+        case COLUMN_PANNING_LEFT:
+        case COLUMN_PANNING_RIGHT:
+            return;  // later ticks only
+        case COLUMN_VIBRATO:
+            if ((volume_byte & 0x0F) != 0) channel.vibrato_depth = volume_byte & 0x0F;
+            return;
+        case COLUMN_TONE_PORTAMENTO:
+            if ((volume_byte & 0x0F) != 0) channel.porta_speed = (volume_byte & 0x0F) * 16;
+            return;
+        default:
+            volume_column_row(state, channel, volume_byte);
+    }
+}
+
+void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
+    switch (volume_byte >> 4) {
+        case COLUMN_VIBRATO:
+            tracker_vibrato_step(state, channel);
+            channel.held_vibrato = channel.period_offset;
+            return;
+        case COLUMN_TONE_PORTAMENTO:
+            tracker_tone_portamento_step(state, channel);
+            return;
+        case COLUMN_PANNING_LEFT:
+            // Without a parameter it sends the panning hard left.
+            if ((volume_byte & 0x0F) == 0) {
+                channel.panning = 0;
+                channel.flags |= UPDATE_PANNING;
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    volume_column_tick(state, channel, volume_byte);
+}
+
+void step_envelopes(Channel& channel, const Instrument& instrument) {
+    tracker_step_envelopes(channel, instrument);
+    fadeout_step(channel, instrument);
+    // Global volume is heard from every channel's next tick on.
+    channel.flags |= UPDATE_VOLUME;
+}
+
+void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
+                    const Instrument& instrument, Sample& sample, bool& jump_in_row) {
+    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row, cell.volume};
+    dispatch_row_effect(tracker_row_effect_table, state, channel, cell, instrument, sample,
+                        context);
+}
+
+// The tracker keeps every volume within 0..64 and the panning within 0..255:
+// a slide stops at the ends and a larger set volume is 64.
+void bound_volumes(PlayerState& state, Channel& channel) {
+    channel.volume = std::clamp(channel.volume, 0, MAX_VOLUME);
+    channel.panning = std::clamp(channel.panning, 0, MAX_PANNING);
+    state.global_volume = std::clamp(state.global_volume, 0, MAX_VOLUME);
+}
+
+// The tracker keeps the period in 16 bits: a slide down past 65535 wraps
+// around to the highest pitches. (Below 0 nothing wraps: the slides up stop
+// at 1, and the fine ones are left as the described ones play them.)
+void wrap_period(Channel& channel) {
+    if (channel.period > static_cast<int32_t>(PERIOD_MASK)) {
+        channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
+    }
+}
+
+// Tremolo changes only what is heard, and what is heard changes only when
+// something sets it: tick 0 of a tremolo row that goes on keeps the last
+// tick's tremolo, and where tremolo rows end the volume stays where the
+// tremolo left it.
+void hold_tremolo(Channel& channel, const PatternCell& cell, bool plays_note) {
+    const bool was_tremolo = channel.last_effect == EFFECT_TREMOLO;
+    const bool is_tremolo = cell.effect == EFFECT_TREMOLO;
+    if (was_tremolo && is_tremolo && !plays_note && cell.instrument == 0) return;
+    if (was_tremolo && !is_tremolo) {
+        channel.volume = std::clamp(channel.volume + channel.volume_offset, 0, MAX_VOLUME);
+    }
+    channel.volume_offset = 0;
+}
+
+bool is_vibrato(uint8_t effect) {
+    return effect == EFFECT_VIBRATO || effect == EFFECT_VIBRATO_VOLSLIDE;
+}
+
+// Vibrato, as tremolo, changes only what is heard: tick 0 of a vibrato row
+// that goes on without a note keeps the last tick's pitch. Elsewhere tick 0
+// is heard at the period, moved only by the column's held vibrato.
+void hold_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
+    if (is_vibrato(channel.last_effect) && is_vibrato(cell.effect) && !plays_note) return;
+    channel.period_offset = channel.held_vibrato;
+}
+
+// The cell as its effect sees it: beside the column's tone portamento a 3xx
+// keeps the column's speed (both slide on the later ticks, so the column's
+// speed counts twice).
+PatternCell effect_of(const PatternCell& cell) {
+    PatternCell seen = cell;
+    if (cell.effect == EFFECT_TONE_PORTAMENTO && (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO) {
+        seen.param = 0;
+    }
+    return seen;
+}
+
+void restart_envelopes(Channel& channel) {
+    channel.vol_env_tick = 0;
+    channel.vol_env_point = 0;
+    channel.vol_env_slope = 0;
+    channel.vol_env_done = 0;
+    channel.pan_env_tick = 0;
+    channel.pan_env_point = 0;
+    channel.pan_env_slope = 0;
+    channel.pan_env_done = 0;
+}
+
+// The column's vibrato leaves the pitch where it was until something else
+// sets the pitch: a note, or an effect that slides or modulates it.
+void release_held_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
+    const bool sets_pitch = plays_note || (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO ||
+                            (cell.effect == 0 && cell.param != 0) ||
+                            (cell.effect >= 1 && cell.effect <= EFFECT_VIBRATO_VOLSLIDE) ||
+                            is_extended(cell, SUB_FINE_PORTAMENTO_UP) ||
+                            is_extended(cell, SUB_FINE_PORTAMENTO_DOWN) ||
+                            cell.effect == EFFECT_EXTRA_FINE_PORTAMENTO;
+    if (sets_pitch) channel.held_vibrato = 0;
+}
+
+// A key-off beside an instrument number: the sample's volume and panning,
+// and the auto-vibrato and tremor start again; the envelopes and the
+// fade-out go on as the key-off left them.
+void recall_sample_settings(Channel& channel, const Sample& sample) {
+    channel.volume = sample.volume;
+    channel.panning = sample.panning;
+    channel.autovib_sweep_pos = 0;
+    channel.autovib_pos = 0;
+    channel.tremor_count = 0;
+    channel.flags |= UPDATE_VOLUME | UPDATE_PANNING;
+}
+
+// A key-off on a note delay's tick restarts the envelopes and releases
+// nothing; without a volume envelope it silences the note without a fade.
+void delayed_key_off(Channel& channel, const Instrument& instrument) {
+    if (!(instrument.volume_type & ENVELOPE_ON)) {
+        channel.volume = 0;
+        channel.flags |= UPDATE_QUICK_RAMP;
+        return;
+    }
+    restart_envelopes(channel);
+}
+
+// The note a cell plays: K00 is a key-off in place of the cell's note, and
+// a delayed cell without a note plays the channel's last note again.
+uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed) {
+    if (cell.effect == EFFECT_KEY_OFF && cell.param == 0) return KEY_OFF_NOTE;
+    if (delayed && cell.note == 0) return static_cast<uint8_t>(channel.note + 1);
+    return cell.note;
+}
+
+// The tracker's reading of a cell, on tick 0 or on a note delay's tick.
+void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bool delayed,
+               bool& jump_in_row) {
+    const uint8_t note = cell_note(channel, cell, delayed);
+    const int32_t volume_before = channel.volume;
+    const bool tremor_muted_before = (channel.tremor_count & TREMOR_MUTED) != 0;
+    // On a note delay's tick the column's tone portamento is not read: the
+    // note starts, and the portamento of the other ticks keeps its old
+    // speed and target.
+    const bool tone_portamento = !delayed && has_tone_portamento(cell);
+    // Beside a tone portamento or a key-off the instrument number recalls
+    // the playing sample's settings but does not change the instrument.
+    take_instrument_number(channel, cell, note, tone_portamento);
+    const NoteRange range =
+        is_note(note) && !tone_portamento ? take_note(state, channel, note) : NoteRange::inside;
+    const bool plays_note = is_note(note) && range == NoteRange::inside;
+    const Instrument& instrument = channel_instrument(state, channel);
+    Sample& sample = playing_sample(state, channel);
+
+    hold_tremolo(channel, cell, plays_note);
+    release_held_vibrato(channel, cell, plays_note);
+    hold_vibrato(channel, cell, plays_note);
+    channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
+    // An instrument number starts Rxy's count afresh, unless beside a
+    // key-off; a note alone does not.
+    if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.retrig_count = 0;
+    if (plays_note) {
+        take_finetune(channel, cell, sample, tone_portamento);
+        start_note(state, channel, note, sample, tone_portamento);
+    }
+    if (range == NoteRange::below) restart_at_old_pitch(channel);
+    // A delayed note restarts the envelopes, with or without an instrument.
+    if (delayed && plays_note) restart_envelopes(channel);
+    if (note == KEY_OFF_NOTE) {
+        if (delayed) {
+            delayed_key_off(channel, instrument);
+        } else {
+            tracker_key_off(channel, instrument);
+        }
+    }
+    if (cell.instrument != 0 && note == KEY_OFF_NOTE) {
+        recall_sample_settings(channel, sample);
+    } else if (cell.instrument != 0) {
+        instrument_reset(channel, sample);
+        channel.tremor_count = 0;
+    }
+    // The sample's volume is set, not slid to, and so is the end of a
+    // tremor's mute that the instrument number brings; its panning alone is
+    // moved across the tick, as every panning is.
+    const bool tremor_unmuted = tremor_muted_before && !(channel.tremor_count & TREMOR_MUTED);
+    if (cell.instrument != 0 && (channel.volume != volume_before || tremor_unmuted)) {
+        channel.flags |= UPDATE_QUICK_RAMP;
+    }
+    // A delayed cell ignores the column's tone portamento, a delayed key-off
+    // its set panning.
+    const uint8_t column = cell.volume >> 4;
+    const bool ignore_column = delayed && (column == COLUMN_TONE_PORTAMENTO ||
+                                           (note == KEY_OFF_NOTE && column == COLUMN_SET_PANNING));
+    if (!ignore_column) column_row(state, channel, cell.volume);
+    step_envelopes(channel, instrument);
+    run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
+    channel.last_effect = cell.effect;
+    bound_volumes(state, channel);
+    wrap_period(channel);
+    hold_tremor_mute(channel, volume_before);
+    update_voice(state, channel, sample, instrument);
+}
+
+// A row whose cell waits for its delay: the channel plays on as it was.
+void hold_row(PlayerState& state, Channel& channel) {
+    const Instrument& instrument = channel_instrument(state, channel);
+    const Sample& sample = playing_sample(state, channel);
+    channel.volume_offset = 0;
+    channel.period_offset = channel.held_vibrato;
+    channel.flags = UPDATE_PITCH;
+    step_envelopes(channel, instrument);
+    update_voice(state, channel, sample, instrument);
+}
+
+}  // namespace
+
+void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
+                         bool& jump_in_row) {
+    if (delay_ticks(cell) != 0) {
+        hold_row(state, channel);
+        return;
+    }
+    read_cell(state, channel, cell, false, jump_in_row);
+}
+
+void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell) {
+    const uint8_t delay = delay_ticks(cell);
+    // The delay counts within each repetition of a delayed row.
+    if (delay != 0 && state.speed > 0 && state.tick % state.speed == delay) {
+        bool no_jump = false;
+        read_cell(state, channel, cell, true, no_jump);
+        return;
+    }
+    const Instrument& instrument = channel_instrument(state, channel);
+    const Sample& sample = playing_sample(state, channel);
+    const int32_t volume_before = channel.volume;
+    channel.volume_offset = 0;
+    channel.period_offset = channel.held_vibrato;
+    channel.flags = 0;
+    step_envelopes(channel, instrument);
+    column_tick(state, channel, cell.volume);
+    dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);
+    bound_volumes(state, channel);
+    wrap_period(channel);
+    if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
+    update_voice(state, channel, sample, instrument);
+}
+
+}  // namespace tolka

@@ -1,0 +1,158 @@
+// The song-length scan: the sequencer's tick step on a scratch state, the
+// ticks' frames added up, and the state at every row's tick 0 remembered to
+// find the first one that comes back.
+#include "player/sequencing/song_length.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "player/sequencing/sequencer.h"
+
+namespace tolka {
+
+namespace {
+
+// The scratch copy: its own channels and voices, the song's records shared
+// (read only, except the finetunes that SavedFinetunes puts back).
+struct ScratchState {
+    std::unique_ptr<PlayerState> state = make_player_state();
+    std::vector<Channel> channels;
+    std::vector<Voice> voices;
+};
+
+void copy_sequencer_fields(const PlayerState& from, PlayerState& to) {
+    to.song = from.song;
+    to.profile = from.profile;
+    to.samples_left = from.samples_left;
+    to.global_volume = from.global_volume;
+    to.tick = from.tick;
+    to.speed = from.speed;
+    to.order = from.order;
+    to.row = from.row;
+    to.pattern_delay_ticks = from.pattern_delay_ticks;
+    to.next_order.store(from.next_order.load());
+    to.next_row.store(from.next_row.load());
+    to.samples_per_tick = from.samples_per_tick;
+    to.global_volslide_memory = from.global_volslide_memory;
+    to.pattern_start_row = from.pattern_start_row;
+    to.profile = from.profile;  // the steps that run differ by profile
+}
+
+void make_scratch(const PlayerState& loaded, bool no_loop, ScratchState& scratch) {
+    PlayerState& state = *scratch.state;
+    copy_sequencer_fields(loaded, state);
+    const uint32_t channels = loaded.song.channel_count;
+    if (loaded.channel_states != nullptr) {
+        scratch.channels.assign(loaded.channel_states, loaded.channel_states + channels);
+    }
+    if (loaded.voices != nullptr) {
+        scratch.voices.assign(loaded.voices, loaded.voices + 2 * size_t{channels});
+    }
+    // Each channel points at one of its own two voices; keep which one.
+    for (Channel& channel : scratch.channels) {
+        if (channel.voice != nullptr)
+            channel.voice = &scratch.voices[channel.voice - loaded.voices];
+    }
+    state.channel_states = scratch.channels.empty() ? nullptr : scratch.channels.data();
+    state.voices = scratch.voices.empty() ? nullptr : scratch.voices.data();
+    state.no_loop = no_loop ? 1 : 0;
+    state.on_song_end = nullptr;
+}
+
+// Effect E5 writes into the song's Sample records; the scan must leave the
+// song as the renderer will find it.
+class SavedFinetunes {
+  public:
+    explicit SavedFinetunes(const Song& song) {
+        for (uint32_t i = 0; song.instruments != nullptr && i < song.instrument_count; ++i) {
+            for (Sample* sample : song.instruments[i].samples) {
+                if (sample != nullptr) saved_.push_back({sample, sample->finetune});
+            }
+        }
+    }
+    ~SavedFinetunes() {
+        for (const auto& [sample, finetune] : saved_) sample->finetune = finetune;
+    }
+    SavedFinetunes(const SavedFinetunes&) = delete;
+    SavedFinetunes& operator=(const SavedFinetunes&) = delete;
+
+  private:
+    std::vector<std::pair<Sample*, int8_t>> saved_;
+};
+
+struct RowStart {
+    int32_t order;
+    int32_t row;
+};
+
+// The row that the coming tick 0 takes (the planned one, else the current).
+RowStart coming_row(const PlayerState& state) {
+    const int32_t order = state.next_order.load();
+    const int32_t row = state.next_row.load();
+    return {order >= 0 ? order : state.order, row >= 0 ? row : state.row};
+}
+
+// Everything that decides what comes after a row's tick 0, hashed (FNV-1a).
+uint64_t state_key(const PlayerState& state, RowStart start) {
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash = (hash ^ (static_cast<uint64_t>(value) >> (8 * byte) & 0xFF)) * 1099511628211ull;
+        }
+    };
+    mix(start.order);
+    mix(start.row);
+    mix(state.speed);
+    mix(state.samples_per_tick);
+    mix(state.pattern_start_row);
+    for (uint32_t c = 0; c < state.song.channel_count && state.channel_states != nullptr; ++c) {
+        mix(state.channel_states[c].loop_count);
+        mix(state.channel_states[c].loop_row);
+    }
+    return hash;
+}
+
+struct Visit {
+    RowStart start;
+    uint64_t frames;
+};
+
+}  // namespace
+
+SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits) {
+    SavedFinetunes finetunes(loaded.song);
+    ScratchState scratch;
+    make_scratch(loaded, no_loop, scratch);
+    PlayerState& state = *scratch.state;
+
+    SongLength length;
+    length.frames = static_cast<uint64_t>(state.samples_left > 0 ? state.samples_left : 0);
+    std::unordered_map<uint64_t, Visit> visited;
+    uint64_t rows = 0;
+    for (uint64_t ticks = 0; ticks < limits.max_ticks; ++ticks) {
+        if (state.tick == 0 && state.next_order.load() != SONG_END_PLANNED) {
+            const RowStart start = coming_row(state);
+            const auto [seen, first] =
+                visited.try_emplace(state_key(state, start), Visit{start, length.frames});
+            const Visit& visit = seen->second;
+            if (!first && visit.start.order == start.order && visit.start.row == start.row) {
+                length.end = SongEnd::loops;
+                length.loop_order = start.order;
+                length.loop_row = start.row;
+                length.loop_frames = visit.frames;
+                return length;
+            }
+            if (++rows > limits.max_rows) break;
+        }
+        if (!sequencer_step(state)) {
+            length.end = SongEnd::stops;
+            return length;
+        }
+        length.frames += static_cast<uint64_t>(state.samples_per_tick);
+        if (length.frames > limits.max_frames) break;
+    }
+    return length;
+}
+
+}  // namespace tolka

@@ -1,0 +1,58 @@
+// What a channel's latched instrument and note select, and the resets of a
+// new instrument.
+#include "player/sequencing/sequencer.h"
+
+namespace tolka {
+
+const Instrument& instrument_at(const PlayerState& state, uint8_t index) {
+    // A song without instruments, or an index the loader did not fill, plays
+    // as an instrument without samples.
+    if (state.song.instruments == nullptr || index >= state.song.instrument_count) {
+        return empty_instrument;
+    }
+    return state.song.instruments[index];
+}
+
+const Instrument& channel_instrument(const PlayerState& state, const Channel& channel) {
+    return instrument_at(state, channel.instrument);
+}
+
+Sample& channel_sample(const PlayerState&, const Channel& channel, const Instrument& instrument) {
+    if (channel.note >= sizeof instrument.sample_map) return empty_sample;
+    const uint8_t slot = instrument.sample_map[channel.note];
+    if (slot >= MAX_SAMPLES_PER_INSTRUMENT || instrument.samples[slot] == nullptr) {
+        return empty_sample;
+    }
+    return *instrument.samples[slot];
+}
+
+void reset_wave_positions(Channel& channel) {
+    const uint8_t tremolo_control = channel.wave_control >> 4;
+    const uint8_t vibrato_control = channel.wave_control & 0x0F;
+    // Controls 4..7 keep the position across notes.
+    if (tremolo_control < 4 || tremolo_control > 7) channel.tremolo_pos = 0;
+    if ((vibrato_control & 0x0C) == 0) channel.vibrato_pos = 0;
+}
+
+void instrument_reset(Channel& channel, const Sample& sample) {
+    channel.volume = sample.volume;
+    channel.panning = sample.panning;
+    channel.vol_env_value = 64;
+    channel.pan_env_value = 32;
+    channel.fadeout_volume = 65536;
+    channel.vol_env_tick = 0;
+    channel.vol_env_point = 0;
+    channel.vol_env_slope = 0;
+    channel.pan_env_tick = 0;
+    channel.pan_env_point = 0;
+    channel.pan_env_slope = 0;
+    channel.autovib_sweep_pos = 0;
+    channel.autovib_pos = 0;
+    channel.key_off = 0;
+    channel.vol_env_done = 0;
+    channel.pan_env_done = 0;
+    reset_wave_positions(channel);
+    channel.flags |= UPDATE_VOLUME | UPDATE_PANNING;
+}
+
+}  // namespace tolka
