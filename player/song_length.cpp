@@ -3,10 +3,12 @@
 // find the first one that comes back.
 #include "player/song_length.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/interrupt.h"
 #include "player/sequencer.h"
 
 namespace tolka {
@@ -118,6 +120,9 @@ struct Visit {
     uint64_t frames;
 };
 
+// How often the scan looks at the interrupt flag, in ticks.
+constexpr uint64_t INTERRUPT_CHECK_TICKS = 4096;
+
 }  // namespace
 
 SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits) {
@@ -130,7 +135,12 @@ SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLeng
     length.frames = static_cast<uint64_t>(state.samples_left > 0 ? state.samples_left : 0);
     std::unordered_map<uint64_t, Visit> visited;
     uint64_t rows = 0;
-    for (uint64_t ticks = 0; ticks < limits.max_ticks; ++ticks) {
+    // Every tick costs a step per channel, and a song without channels
+    // still costs its tick.
+    const uint64_t work_per_tick = std::max<uint64_t>(state.song.channel_count, 1);
+    const uint64_t max_ticks = std::min(limits.max_ticks, limits.max_work / work_per_tick);
+    for (uint64_t ticks = 0; ticks < max_ticks; ++ticks) {
+        if (ticks % INTERRUPT_CHECK_TICKS == 0 && interrupt_signal() != 0) break;
         if (state.tick == 0 && state.next_order.load() != SONG_END_PLANNED) {
             const RowStart start = coming_row(state);
             const auto [seen, first] =
