@@ -45,11 +45,12 @@ struct SongLengthLimits {
 // load starts at order 0, row 0). With no_loop, running off the last order
 // ends the song, as PLAY_NO_LOOP plays it; without, the song goes on at its
 // restart position, which then shows as a loop. A state is the order and row
-// at a row's tick 0, the speed, the tempo and every channel's pattern-loop
-// counter and row, so rows that a pattern loop (E6x) plays again are not a
-// song loop. A Ctrl-C or SIGTERM that the tool caught (platform/interrupt.h)
-// ends the scan with SongEnd::unknown. The state passed in is left as it was
-// (the scan restores the sample finetunes that effect E5 changes on the way).
+// that a row's tick 0 played, with the speed, the tempo, the planned jump and
+// delay that its effects left and every channel's pattern-loop counter and
+// row, so rows that a pattern loop (E6x) plays again are not a song loop. A
+// Ctrl-C or SIGTERM that the tool caught (platform/interrupt.h) ends the scan
+// with SongEnd::unknown. The state passed in is left as it was (the scan
+// restores the sample finetunes that effect E5 changes on the way).
 SongLength measure_song_length(PlayerState& loaded, bool no_loop,
                                const SongLengthLimits& limits = {});
 

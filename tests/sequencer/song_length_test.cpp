@@ -108,6 +108,22 @@ std::vector<Case> cases() {
     same_row.patterns[0].set(0, 0, {0, 0, 0, FX_B, 0});
     all.push_back({"jump to the same row", same_row, SongEnd::loops, ROW, 0, 0, 0});
 
+    // Rows that set the speed or the tempo, or stand for a row past the
+    // pattern's end, are recognised on the first repeat, not a row later.
+    XmSong own_speed = song_of({2, 2}, {0, 1});
+    own_speed.patterns[0].set(0, 0, {0, 0, 0, FX_F, 0x03});
+    own_speed.patterns[1].set(1, 0, {0, 0, 0, FX_B, 0});
+    all.push_back({"B back to a row that sets the speed", own_speed, SongEnd::loops, 12 * TICK});
+
+    XmSong own_tempo = song_of({2, 2}, {0, 1});
+    own_tempo.patterns[0].set(0, 0, {0, 0, 0, FX_F, 0x96});  // 150 BPM: 800 frames a tick
+    own_tempo.patterns[1].set(1, 0, {0, 0, 0, FX_B, 0});
+    all.push_back({"B back to a row that sets the tempo", own_tempo, SongEnd::loops, 24 * 800});
+
+    XmSong past_end = song_of({2, 2}, {0, 1});
+    past_end.patterns[1].set(1, 0, {0, 0, 0, FX_D, 0x10});  // order 0 has no row 10: row 0
+    all.push_back({"D past the pattern's end", past_end, SongEnd::loops, 4 * ROW});
+
     XmSong restart = song_of({1, 2}, {0, 1});
     restart.restart = 1;
     Case looping{"restart when looping", restart, SongEnd::loops, 3 * ROW, 1, 0, ROW};
