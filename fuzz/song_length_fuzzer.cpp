@@ -1,7 +1,8 @@
-// The song-length scan on arbitrary songs, looping and no-loop, under
-// limits small enough that every input is measured in bounded time. The
-// scan must leave the loaded state as it found it and report figures that
-// agree with each other.
+// The song-length scan on arbitrary songs, looping and no-loop, under the
+// limits the tools use, so that a song that makes the scan work long shows
+// as a timeout (scripts/fuzz gives this target 5 s an input; the bounded
+// scan takes well under one). The scan must leave the loaded state as it
+// found it and report figures that agree with each other.
 //
 // Input: the song's bytes, then one control byte at the end (bit 0: no-loop,
 // bit 1: the tracker profile).
@@ -26,13 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<PlayerState> state = make_player_state();
     if (open_song(*state, song.data(), song.size(), SOURCE_MEMORY | profile) != LoadError::none)
         return 0;
-    SongLengthLimits limits;
-    limits.max_frames = uint64_t{10} * 60 * 48000;
-    limits.max_rows = uint64_t{1} << 14;
-    limits.max_ticks = uint64_t{1} << 17;
     const int32_t order = state->order, row = state->row, speed = state->speed;
     const int32_t samples_per_tick = state->samples_per_tick;
-    const SongLength length = measure_song_length(*state, no_loop, limits);
+    const SongLength length = measure_song_length(*state, no_loop);
     if (state->order != order || state->row != row || state->speed != speed ||
         state->samples_per_tick != samples_per_tick) {
         __builtin_trap();  // the scan changed the state it measured

@@ -14,6 +14,11 @@ constexpr uint32_t PLAY_NO_LOOP = 8;
 constexpr uint32_t PLAY_START_PAUSED = 16;
 // Plays the song in the tracker profile (profile.h) instead of the described one.
 constexpr uint32_t PLAY_PROFILE_TRACKER = 32;
+// With PLAY_NO_LOOP: a song that jumps back to a part it has played, and so
+// never runs off its end, ends on the frame where it would repeat (the
+// song-length scan's played-once length), as tolka-render ends it.
+// Without it, such a song plays on.
+constexpr uint32_t PLAY_END_AT_REPEAT = 64;
 
 // source: a path (SOURCE_FILE), the song's bytes (SOURCE_MEMORY) or a
 // resource name or integer id (SOURCE_RESOURCE). size_or_module: the byte

@@ -140,20 +140,14 @@ void show_status(const SongPlay& song, const Controls& controls, const HeardCloc
     std::fflush(stdout);
 }
 
-// Has the song been heard to its end? The player says so for a song that
-// runs off its last order; one that jumps back to a part it has played
-// never does, and ends when its played-once length has been heard.
-bool song_is_over(const SongPlay& song, const HeardClock& clock) {
-    if (!player_is_playing()) return true;
-    return song.no_loop && song.facts.loops && clock.elapsed_ms() >= song.facts.length_ms;
-}
-
 Next play_started_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls) {
     HeardClock clock;
     auto next_status = Clock::now();
     for (;;) {
         if (interrupt_signal() != 0) return Next::quit;
-        if (song_is_over(song, clock)) return Next::following;
+        // With --no-loop the player ends the song, also one that jumps back
+        // to a part it has played (PLAY_END_AT_REPEAT), on its last frame.
+        if (!player_is_playing()) return Next::following;
         if (keyboard == nullptr) {
             std::this_thread::sleep_for(std::chrono::milliseconds(KEY_WAIT_MS));
             continue;
@@ -176,7 +170,8 @@ Next play_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls, 
         return Next::following;
     }
     controls.paused = false;
-    const uint32_t flags = SOURCE_FILE | (song.no_loop ? PLAY_NO_LOOP : 0) | song.profile_flag;
+    const uint32_t flags =
+        SOURCE_FILE | (song.no_loop ? PLAY_NO_LOOP | PLAY_END_AT_REPEAT : 0) | song.profile_flag;
     if (player_start(song.path.c_str(), 0, flags) == 0) {
         std::fprintf(stderr, "%s: %s could not be started%s\n", PROGRAM, song.path.c_str(),
                      song.no_loop ? " (it ends within its first third of a second)" : "");

@@ -38,7 +38,6 @@ SongFacts probe_song(const std::string& path, uint32_t profile_flag) {
     }
     const SongLength length = measure_song_length(*probe, true);
     facts.song_length = probe->song.song_length;
-    facts.loops = length.end == SongEnd::loops;
     if (length.end != SongEnd::unknown) facts.length_ms = length.frames * 1000 / 48000;
     release_song(*probe);
     return facts;

@@ -15,7 +15,6 @@ struct SongFacts {
     std::string error;         // non-empty: the line that says why the song can't be played
     uint16_t song_length = 0;  // orders
     uint64_t length_ms = 0;    // played once; 0 when no end was found
-    bool loops = false;        // it jumps back rather than running off its end
 };
 
 // Reads the song through the player's own file layer and loader, as the

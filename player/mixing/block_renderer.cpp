@@ -15,9 +15,26 @@ namespace {
 constexpr uint32_t MS_PER_TICK_UNIT = 20;
 constexpr uint32_t FRAMES_PER_TICK_UNIT = 960;
 
+// The frames of the current tick that go into this block: up to the tick's
+// end, the block's end or the end that frames_to_end sets.
+int32_t frames_to_mix(const PlayerState& state, int32_t frame) {
+    const int32_t frames = std::min(state.samples_left, BLOCK_FRAMES - frame);
+    if (state.frames_to_end == 0) return frames;
+    return static_cast<int32_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(frames), state.frames_to_end));
+}
+
+// Counts the mixed frames against frames_to_end; true when they reach it.
+bool reached_frames_to_end(PlayerState& state, int32_t frames) {
+    if (state.frames_to_end == 0) return false;
+    state.frames_to_end -= static_cast<uint64_t>(frames);
+    return state.frames_to_end == 0;
+}
+
 // Mixes the whole block, running the sequencer whenever a tick is due. When
-// a no-loop song ends in it, the rest of the block stays silent and
-// last_block_frames counts the frames that hold the song.
+// a no-loop song ends in it (by itself or at frames_to_end), the rest of the
+// block stays silent and last_block_frames counts the frames that hold the
+// song.
 void mix_block(PlayerState& state) {
     int32_t frame = 0;
     while (frame < BLOCK_FRAMES) {
@@ -29,13 +46,18 @@ void mix_block(PlayerState& state) {
             // A tempo change made by this tick already sets its length.
             state.samples_left = state.samples_per_tick;
         }
-        const int32_t frames = std::min(state.samples_left, BLOCK_FRAMES - frame);
+        const int32_t frames = frames_to_mix(state, frame);
         mix_voices(state, frame, frames);
         state.elapsed_ms.fetch_add(
             static_cast<uint32_t>(frames) * MS_PER_TICK_UNIT / FRAMES_PER_TICK_UNIT,
             std::memory_order_relaxed);
         state.samples_left -= frames;
         frame += frames;
+        if (reached_frames_to_end(state, frames)) {
+            state.last_block_frames = frame;
+            if (state.on_song_end != nullptr) state.on_song_end(state);
+            return;
+        }
     }
 }
 

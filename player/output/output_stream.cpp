@@ -8,6 +8,9 @@
 #include "player/output/master_volume.h"
 #include "player/output/worker.h"
 #include "player/player.h"
+#include "player/mixing/renderer.h"
+#include "player/output/worker.h"
+#include "player/sequencing/song_length.h"
 #include "player/song/loader.h"
 
 namespace tolka {
@@ -33,6 +36,14 @@ bool prefill(PlayerState& state) {
         if (state.song_ended.load(std::memory_order_acquire) != 0) return false;
     }
     return true;
+}
+
+// A song that jumps back to a part it has played ends where it would
+// repeat; one that runs off its end, or whose end the scan did not find,
+// plays as it is.
+void end_at_repeat(PlayerState& state) {
+    const SongLength once = measure_song_length(state, true);
+    if (once.end == SongEnd::loops) state.frames_to_end = once.frames;
 }
 
 }  // namespace
@@ -71,6 +82,7 @@ uint32_t stream_start(PlayerState& state, const void* source, uintptr_t size_or_
     std::lock_guard guard(state.lifetime_lock);
     state.song_ended.store(0, std::memory_order_relaxed);
     state.no_loop = (flags & PLAY_NO_LOOP) != 0 ? 1 : 0;
+    state.frames_to_end = 0;
     state.paused.store((flags & PLAY_START_PAUSED) != 0 ? 1 : 0);
     if (state.master_volume.load() == 0) state.master_volume.store(MASTER_VOLUME_UNITY);
     state.wave_out = audio_open();  // a missing device shows when the loop is queued
@@ -78,6 +90,7 @@ uint32_t stream_start(PlayerState& state, const void* source, uintptr_t size_or_
         return fail_start(state);
     }
     state.on_song_end = stream_mark_song_end;
+    if (state.no_loop != 0 && (flags & PLAY_END_AT_REPEAT) != 0) end_at_repeat(state);
     if (!prefill(state)) return fail_start(state);
     state.stop_request.store(0, std::memory_order_release);
     if (!audio_queue_loop(state.wave_out, state.output_ring, sizeof state.output_ring)) {

@@ -3,10 +3,12 @@
 // find the first one that comes back.
 #include "player/sequencing/song_length.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/interrupt.h"
 #include "player/sequencing/sequencer.h"
 
 namespace tolka {
@@ -86,26 +88,25 @@ struct RowStart {
     int32_t row;
 };
 
-// The row that the coming tick 0 takes (the planned one, else the current).
-RowStart coming_row(const PlayerState& state) {
-    const int32_t order = state.next_order.load();
-    const int32_t row = state.next_row.load();
-    return {order >= 0 ? order : state.order, row >= 0 ? row : state.row};
-}
-
 // Everything that decides what comes after a row's tick 0, hashed (FNV-1a).
-uint64_t state_key(const PlayerState& state, RowStart start) {
+// Taken once the row's own effects have applied: a row that sets the speed
+// or the tempo, plans a jump or a delay, or stands for a row past the
+// pattern's end then looks the same on every visit.
+uint64_t state_key(const PlayerState& state) {
     uint64_t hash = 14695981039346656037ull;
     auto mix = [&hash](int64_t value) {
         for (int byte = 0; byte < 8; ++byte) {
             hash = (hash ^ (static_cast<uint64_t>(value) >> (8 * byte) & 0xFF)) * 1099511628211ull;
         }
     };
-    mix(start.order);
-    mix(start.row);
+    mix(state.order);
+    mix(state.row);
     mix(state.speed);
     mix(state.samples_per_tick);
     mix(state.pattern_start_row);
+    mix(state.pattern_delay_ticks);
+    mix(state.next_order.load());
+    mix(state.next_row.load());
     for (uint32_t c = 0; c < state.song.channel_count && state.channel_states != nullptr; ++c) {
         mix(state.channel_states[c].loop_count);
         mix(state.channel_states[c].loop_row);
@@ -117,6 +118,9 @@ struct Visit {
     RowStart start;
     uint64_t frames;
 };
+
+// How often the scan looks at the interrupt flag, in ticks.
+constexpr uint64_t INTERRUPT_CHECK_TICKS = 4096;
 
 }  // namespace
 
@@ -130,11 +134,21 @@ SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLeng
     length.frames = static_cast<uint64_t>(state.samples_left > 0 ? state.samples_left : 0);
     std::unordered_map<uint64_t, Visit> visited;
     uint64_t rows = 0;
-    for (uint64_t ticks = 0; ticks < limits.max_ticks; ++ticks) {
-        if (state.tick == 0 && state.next_order.load() != SONG_END_PLANNED) {
-            const RowStart start = coming_row(state);
+    // Every tick costs a step per channel, and a song without channels
+    // still costs its tick.
+    const uint64_t work_per_tick = std::max<uint64_t>(state.song.channel_count, 1);
+    const uint64_t max_ticks = std::min(limits.max_ticks, limits.max_work / work_per_tick);
+    for (uint64_t ticks = 0; ticks < max_ticks; ++ticks) {
+        if (ticks % INTERRUPT_CHECK_TICKS == 0 && interrupt_signal() != 0) break;
+        const bool row_start = state.tick == 0;
+        if (!sequencer_step(state)) {
+            length.end = SongEnd::stops;
+            return length;
+        }
+        if (row_start) {
+            const RowStart start{state.order, state.row};
             const auto [seen, first] =
-                visited.try_emplace(state_key(state, start), Visit{start, length.frames});
+                visited.try_emplace(state_key(state), Visit{start, length.frames});
             const Visit& visit = seen->second;
             if (!first && visit.start.order == start.order && visit.start.row == start.row) {
                 length.end = SongEnd::loops;
@@ -144,10 +158,6 @@ SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLeng
                 return length;
             }
             if (++rows > limits.max_rows) break;
-        }
-        if (!sequencer_step(state)) {
-            length.end = SongEnd::stops;
-            return length;
         }
         length.frames += static_cast<uint64_t>(state.samples_per_tick);
         if (length.frames > limits.max_frames) break;

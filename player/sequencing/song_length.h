@@ -30,21 +30,27 @@ struct SongLength {
 };
 
 // No file makes the scan run long: past any of these it stops with
-// SongEnd::unknown.
+// SongEnd::unknown. Song time alone is no bound on the work: at the highest
+// tempo a tick is one frame, so two hours would be 345 million ticks.
+// max_work counts the steps of channels over ticks (a song without channels
+// counts one a tick); its default ends any scan well within 0.2 s.
 struct SongLengthLimits {
     uint64_t max_frames = uint64_t{2} * 3600 * 48000;  // two hours of song time
     uint64_t max_rows = uint64_t{1} << 20;
     uint64_t max_ticks = uint64_t{1} << 24;
+    uint64_t max_work = uint64_t{1} << 23;  // 43 minutes of 64 channels at 125 BPM
 };
 
 // Measures the song loaded into `loaded` from its current position (a fresh
 // load starts at order 0, row 0). With no_loop, running off the last order
 // ends the song, as PLAY_NO_LOOP plays it; without, the song goes on at its
 // restart position, which then shows as a loop. A state is the order and row
-// at a row's tick 0, the speed, the tempo and every channel's pattern-loop
-// counter and row, so rows that a pattern loop (E6x) plays again are not a
-// song loop. The state passed in is left as it was (the scan restores the
-// sample finetunes that effect E5 changes on the way).
+// that a row's tick 0 played, with the speed, the tempo, the planned jump and
+// delay that its effects left and every channel's pattern-loop counter and
+// row, so rows that a pattern loop (E6x) plays again are not a song loop. A
+// Ctrl-C or SIGTERM that the tool caught (platform/interrupt.h) ends the scan
+// with SongEnd::unknown. The state passed in is left as it was (the scan
+// restores the sample finetunes that effect E5 changes on the way).
 SongLength measure_song_length(PlayerState& loaded, bool no_loop,
                                const SongLengthLimits& limits = {});
 

@@ -86,6 +86,9 @@ struct PlayerState {
     // Frames of the song in the block in which a no-loop song ended (0..1023;
     // the rest of that block is silence). Set with on_song_end's call.
     int32_t last_block_frames;
+    // Frames the song still plays before it ends as a no-loop song ends
+    // (PLAY_END_AT_REPEAT); 0: no such bound.
+    uint64_t frames_to_end;
     BlockInfo block_info[RING_BLOCKS];
     std::atomic<uint32_t> elapsed_ms;
     std::atomic<uint32_t> master_volume;

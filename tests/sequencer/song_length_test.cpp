@@ -3,12 +3,16 @@
 #include "player/sequencing/song_length.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/interrupt.h"
 #include "player/mixing/renderer.h"
 #include "player/output/master_volume.h"
 #include "player/song/loader.h"
@@ -104,6 +108,22 @@ std::vector<Case> cases() {
     same_row.patterns[0].set(0, 0, {0, 0, 0, FX_B, 0});
     all.push_back({"jump to the same row", same_row, SongEnd::loops, ROW, 0, 0, 0});
 
+    // Rows that set the speed or the tempo, or stand for a row past the
+    // pattern's end, are recognised on the first repeat, not a row later.
+    XmSong own_speed = song_of({2, 2}, {0, 1});
+    own_speed.patterns[0].set(0, 0, {0, 0, 0, FX_F, 0x03});
+    own_speed.patterns[1].set(1, 0, {0, 0, 0, FX_B, 0});
+    all.push_back({"B back to a row that sets the speed", own_speed, SongEnd::loops, 12 * TICK});
+
+    XmSong own_tempo = song_of({2, 2}, {0, 1});
+    own_tempo.patterns[0].set(0, 0, {0, 0, 0, FX_F, 0x96});  // 150 BPM: 800 frames a tick
+    own_tempo.patterns[1].set(1, 0, {0, 0, 0, FX_B, 0});
+    all.push_back({"B back to a row that sets the tempo", own_tempo, SongEnd::loops, 24 * 800});
+
+    XmSong past_end = song_of({2, 2}, {0, 1});
+    past_end.patterns[1].set(1, 0, {0, 0, 0, FX_D, 0x10});  // order 0 has no row 10: row 0
+    all.push_back({"D past the pattern's end", past_end, SongEnd::loops, 4 * ROW});
+
     XmSong restart = song_of({1, 2}, {0, 1});
     restart.restart = 1;
     Case looping{"restart when looping", restart, SongEnd::loops, 3 * ROW, 1, 0, ROW};
@@ -142,6 +162,39 @@ TEST(SongLength, StopsAtItsBoundsWithNoEndFound) {
     EXPECT_EQ(by_time.end, SongEnd::unknown);
     EXPECT_LE(by_time.frames, 6 * TICK);
     EXPECT_EQ(measure_song_length(*state, true).frames, 3 * 64 * ROW);  // the state is unchanged
+}
+
+// At the highest tempo a tick is one frame: 256 orders of 256 rows of 31 x 16
+// ticks in 64 channels would be 2 x 10^9 steps in two hours of song time. The
+// work bound ends the scan first.
+TEST(SongLength, WorkBoundsAHostileSong) {
+    XmSong song = song_of({256}, std::vector<uint8_t>(256, 0), 64);
+    song.bpm = 65535;
+    song.speed = 31;
+    for (uint16_t row = 0; row < 256; ++row) song.patterns[0].set(row, 0, {0, 0, 0, FX_E, 0xEF});
+    auto state = load_xm(write_xm(song));
+    const SongLength length = measure_song_length(*state, true);
+    EXPECT_EQ(length.end, SongEnd::unknown);
+    const uint64_t ticks = SongLengthLimits{}.max_work / 64;
+    EXPECT_EQ(length.frames, ticks * uint64_t(state->samples_per_tick));
+}
+
+// A Ctrl-C or SIGTERM that the tool caught ends the scan at once. The flag
+// stays set for the process, so a child process takes it.
+TEST(SongLength, AnInterruptEndsTheScan) {
+    auto state = load_xm(write_xm(song_of({64}, {0, 0, 0})));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        catch_interrupts();
+        raise(SIGTERM);
+        const SongLength length = measure_song_length(*state, true);
+        _exit(length.end == SongEnd::unknown && length.frames == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the scan went on after the signal";
 }
 
 // E5 writes the sample's finetune: a scan before the render changes nothing.

@@ -23,6 +23,7 @@ std::vector<uint8_t> tone_song_bytes(const ToneSong& tone) {
     song.patterns.assign(last + 1u, XmPattern{});
     for (XmPattern& pattern : song.patterns) pattern.rows = tone.rows;
     song.patterns[0].set(0, 0, {49, 1, 0, 0, 0});  // C-4 with instrument 1
+    if (tone.jumps_back) song.patterns[0].set(tone.rows - 1, 0, {0, 0, 0, 0x0B, 0});
     XmInstrument& instrument = song.instruments.emplace_back();
     std::vector<int16_t> wave(32, 90);
     std::fill(wave.begin() + 16, wave.end(), int16_t{-90});

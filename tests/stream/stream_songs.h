@@ -16,6 +16,7 @@ struct ToneSong {
     std::vector<uint8_t> orders = {0};  // patterns 0..max(orders) exist
     uint16_t speed = 6;                 // 6 ticks of 960 frames: 5760 frames a row
     uint16_t bpm = 125;                 // a tick is 120000 / bpm frames
+    bool jumps_back = false;            // pattern 0's last row jumps to order 0 (B00)
 };
 
 // One channel playing a looped square wave from order 0, row 0.

@@ -110,6 +110,29 @@ TEST(TolkaPlay, NoLoopPlaysFastSongsToTheirLastFrame) {
     }
 }
 
+// A song that jumps back to its start ends with --no-loop on the frame where
+// it would repeat: not a frame of the repeat is heard.
+TEST(TolkaPlay, NoLoopEndsALoopingSongOnItsPlayedOnceFrame) {
+    const ToneSong tone{.title = "looping", .rows = 24, .speed = 2, .jumps_back = true};
+    const std::vector<uint8_t> bytes = tone_song_bytes(tone);
+    const size_t once_bytes = 24 * 2 * 960 * 4;
+    std::vector<uint8_t> expected = reference_blocks(bytes, once_bytes / BLOCK_BYTES + 1);
+    expected.resize(once_bytes);
+    const std::string song = write_song(bytes);
+    std::vector<uint8_t> played;
+    const PlayerRun run = run_player("--no-loop " + song, &played);
+    std::remove(song.c_str());
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const size_t first = first_sounding_byte(played);
+    ASSERT_GE(first, first_sounding_byte(expected));
+    const size_t start = first - first_sounding_byte(expected);
+    ASSERT_GE(played.size(), start + expected.size()) << "ended before the played-once frame";
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), played.begin() + start));
+    EXPECT_TRUE(std::all_of(played.begin() + start + expected.size(), played.end(),
+                            [](uint8_t byte) { return byte == 0; }))
+        << "the repeat was heard";
+}
+
 // A playlist goes on past a song it can't play, after one line naming the
 // file and why; the exit code then says that not everything was played.
 TEST(TolkaPlay, PlaylistSkipsWhatIsNotARegularFile) {
