@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -27,9 +28,13 @@ uint8_t byte_at(int64_t offset) {
     return static_cast<uint8_t>(offset * 131 % 253 + 1);  // never 0, so zeros show
 }
 
+// In TMPDIR, as other programs put their scratch files; /tmp without it.
 const std::string& file_path() {
-    static const std::string path =
-        "/tmp/tolka_file_cache_fuzz_" + std::to_string(getpid()) + ".bin";
+    static const std::string path = [] {
+        const char* folder = std::getenv("TMPDIR");
+        const std::string base = folder != nullptr && folder[0] != '\0' ? folder : "/tmp";
+        return base + "/tolka_file_cache_fuzz_" + std::to_string(getpid()) + ".bin";
+    }();
     return path;
 }
 

@@ -4,9 +4,12 @@
 // The first touch of every small page is a trap into the kernel, and on a
 // virtual machine each one costs 10-20 µs: a framebuffer of 842 × 567 pixels
 // in small pages takes 5-7 ms to fill the first time, more than everything
-// else the viewer does before its first frame. Blocks from here are asked for
-// in huge pages where the system offers them (one trap for 2 MiB); where it
-// doesn't, they are ordinary pages, as calloc would give.
+// else the viewer does before its first frame. The whole huge pages of a
+// block are asked for as huge pages where the system offers them (one trap
+// for 2 MiB), a last one that the block nearly fills included; smaller
+// blocks, the rest of a block and systems without them get ordinary pages,
+// as calloc would give, so that a block never holds much more memory than
+// its own size.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/posix/page_mapping.h"
+
 namespace tolka {
 
 namespace {
@@ -20,10 +22,11 @@ constexpr bool CHECKED_HEAP = false;
 #endif
 
 constexpr size_t HUGE_PAGE = size_t{2} << 20;
-// Smaller blocks stay in small pages: a huge page would hold more memory
-// than the block is worth.
-constexpr size_t HUGE_BLOCK_MIN = size_t{256} << 10;
 constexpr size_t SMALL_PAGE = 4096;
+// A block's last, partial huge page is taken whole where the block fills at
+// least 7/8 of it (the framebuffer, 1.9 MB, fills 91 %): then at most 1/7
+// more memory than the block is held, for one fault instead of 448.
+constexpr size_t FILLED_HUGE_PAGE = HUGE_PAGE / 8 * 7;
 
 size_t round_up(size_t bytes, size_t unit) {
     return (bytes + unit - 1) / unit * unit;
@@ -36,40 +39,54 @@ void* map_zero_pages(size_t bytes) {
 
 // A block that starts on a huge-page boundary: one huge page more is mapped
 // and the unaligned ends are given back.
-PageBlock map_huge_block(size_t bytes) {
-    const size_t size = round_up(bytes, HUGE_PAGE);
+uint8_t* map_aligned_pages(size_t size) {
     auto* mapped = static_cast<uint8_t*>(map_zero_pages(size + HUGE_PAGE));
-    if (mapped == nullptr) return {};
+    if (mapped == nullptr) return nullptr;
     const auto address = reinterpret_cast<uintptr_t>(mapped);
     const size_t head = round_up(address, HUGE_PAGE) - address;
     if (head != 0) munmap(mapped, head);
     munmap(mapped + head + size, HUGE_PAGE - head);  // head < HUGE_PAGE: never empty
-    uint8_t* base = mapped + head;
-    // Only advice: where huge pages are off, the block is small pages.
-    madvise(base, size, MADV_HUGEPAGE);
-    return PageBlock{base, size};
+    return mapped + head;
 }
 
 }  // namespace
 
-PageBlock page_memory_allocate(size_t bytes) {
+PageBlock map_page_block(size_t bytes) {
     if (bytes == 0 || bytes > SIZE_MAX / 2) return {};
+    size_t size = round_up(bytes, SMALL_PAGE);
+    if (size % HUGE_PAGE >= FILLED_HUGE_PAGE) size = round_up(size, HUGE_PAGE);
+    const size_t huge = size / HUGE_PAGE * HUGE_PAGE;
+    // A huge page only where the block fills it: one for a smaller block
+    // would hold up to 2 MiB for it.
+    if (huge == 0) {
+        void* base = map_zero_pages(size);
+        return base == nullptr ? PageBlock{} : PageBlock{base, size};
+    }
+    uint8_t* base = map_aligned_pages(size);
+    if (base == nullptr) return {};
+    // Only advice: where huge pages are off, the block is small pages.
+    madvise(base, huge, MADV_HUGEPAGE);
+    return PageBlock{base, size};
+}
+
+void unmap_page_block(const PageBlock& block) {
+    if (block.base != nullptr) munmap(block.base, block.bytes);
+}
+
+PageBlock page_memory_allocate(size_t bytes) {
     if constexpr (CHECKED_HEAP) {
+        if (bytes == 0 || bytes > SIZE_MAX / 2) return {};
         void* base = std::calloc(bytes, 1);
         return base == nullptr ? PageBlock{} : PageBlock{base, bytes};
     }
-    if (bytes >= HUGE_BLOCK_MIN) return map_huge_block(bytes);
-    const size_t size = round_up(bytes, SMALL_PAGE);
-    void* base = map_zero_pages(size);
-    return base == nullptr ? PageBlock{} : PageBlock{base, size};
+    return map_page_block(bytes);
 }
 
 void page_memory_free(const PageBlock& block) {
-    if (block.base == nullptr) return;
     if constexpr (CHECKED_HEAP) {
         std::free(block.base);
     } else {
-        munmap(block.base, block.bytes);
+        unmap_page_block(block);
     }
 }
 

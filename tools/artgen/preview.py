@@ -14,7 +14,9 @@ import sys
 import tempfile
 
 PROGRAM = "preview"
-DEFAULT_FONT = "/work/shared/fonts/unscii-8.hex"
+# The shared fonts folder beside the repository (../shared/fonts).
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DEFAULT_FONT = os.path.join(os.path.dirname(REPOSITORY), "shared", "fonts", "unscii-8.hex")
 
 # The viewer's colour ramp as runs of (first, last, red, green, blue).
 RAMP_RUNS = [

@@ -147,8 +147,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(prog=PROG, description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--fonts", default="/work/shared/fonts",
-                        help="folder with unscii-8.hex and Lat15-VGA8.psf.gz")
+    parser.add_argument("--fonts", default=os.path.join(os.path.dirname(root), "shared", "fonts"),
+                        help="folder with unscii-8.hex and Lat15-VGA8.psf.gz "
+                             "(default: ../shared/fonts beside the repository)")
     parser.add_argument("--out", default=os.path.join(root, "viewer", "assets"),
                         help="folder for the generated C++ files")
     args = parser.parse_args()
