@@ -12,8 +12,11 @@ namespace {
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The first signal decides the exit code; a second one (Ctrl-C pressed
+// again while the output is being finished) does not change it.
 void on_interrupt(int signal_number) {
-    received.store(signal_number, std::memory_order_relaxed);
+    int none = 0;
+    received.compare_exchange_strong(none, signal_number, std::memory_order_relaxed);
 }
 
 }  // namespace
