@@ -1,7 +1,8 @@
 # The Windows build (cross-compiled with cmake/mingw-w64-*.cmake): the viewer
 # on the Win32 backend, its release archive, and the player's unit tests as
 # Windows programs. The tools, benchmarks and Linux packaging are not part of
-# it.
+# it; the tools' shared option parser is, for tolka's command line.
+add_subdirectory(apps/common)
 add_subdirectory(apps/tolka)
 add_subdirectory(packaging/windows)
 

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <csignal>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 namespace tolka {
 
 namespace {
@@ -12,15 +16,31 @@ namespace {
 std::atomic<int> received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
+// The first signal decides the exit code; a second one (Ctrl-C pressed
+// again while the output is being finished) does not change it.
 void on_interrupt(int signal_number) {
-    received.store(signal_number, std::memory_order_relaxed);
+    int none = 0;
+    received.compare_exchange_strong(none, signal_number, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 void catch_interrupts() {
+#ifdef _WIN32
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
+#else
+    // Each handler blocks the other signal, so that of two signals arriving
+    // together the first delivered is the first recorded.
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 int interrupt_signal() {

@@ -135,7 +135,8 @@ void show_status(const SongPlay& song, const Controls& controls, const HeardCloc
     status.position = player_get_position();
     status.volume_level = controls.volume_level;
     status.paused = controls.paused;
-    status.profile = song.profile_flag != 0 ? "tracker" : "described";
+    status.profile = profile_name(song.profile_flag != 0 ? PlaybackProfile::tracker
+                                                         : PlaybackProfile::described);
     std::printf("\r%s\x1b[K", status_line(status).c_str());
     std::fflush(stdout);
 }
@@ -229,13 +230,8 @@ int play_list(const PlayOptions& options) {
 
 int run(int argc, char** argv) {
     const ParsedPlayOptions parsed = parse_play_options(argc, argv);
-    if (parsed.help) {
-        std::fputs(play_usage_text(), stdout);
-        return 0;
-    }
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s (see --help)\n", PROGRAM, parsed.error.c_str());
-        return 2;
+    if (const auto code = answer_command_line(parsed.line, PROGRAM, play_usage_text())) {
+        return *code;
     }
     catch_interrupts();
     // The keyboard's destructor restores the terminal before the exit.

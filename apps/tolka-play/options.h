@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
 #include "player/song/profile.h"
 
 namespace tolka {
@@ -17,8 +18,7 @@ struct PlayOptions {
 
 struct ParsedPlayOptions {
     PlayOptions options;
-    bool help = false;
-    std::string error;  // non-empty: wrong arguments, one line naming the problem
+    CommandLine line;  // help, version, or wrong arguments with their one line
 };
 
 ParsedPlayOptions parse_play_options(int argc, char** argv);

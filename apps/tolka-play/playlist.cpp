@@ -4,6 +4,7 @@
 #include <numeric>
 #include <random>
 
+#include "apps/common/song_file.h"
 #include "platform/file.h"
 #include "player/player.h"
 #include "player/sequencing/song_length.h"
@@ -23,6 +24,11 @@ std::vector<size_t> playlist_order(size_t count, bool shuffle) {
 
 SongFacts probe_song(const std::string& path, uint32_t profile_flag) {
     SongFacts facts;
+    const std::string problem = song_file_problem(path);
+    if (!problem.empty()) {
+        facts.error = "cannot open " + path + ": " + problem;
+        return facts;
+    }
     FileOpenError why = FileOpenError::none;
     FileHandle* file = file_open_shared(path.c_str(), &why);
     if (file == nullptr) {
@@ -33,7 +39,10 @@ SongFacts probe_song(const std::string& path, uint32_t profile_flag) {
     auto probe = make_player_state();
     const LoadError error = open_song(*probe, path.c_str(), 0, SOURCE_FILE | profile_flag);
     if (error != LoadError::none) {
-        facts.error = path + " is not a song this player takes: " + load_error_text(error);
+        const std::string other_kind = not_a_module_reason(path);
+        facts.error = other_kind.empty()
+                          ? path + " is not a song this player takes: " + load_error_text(error)
+                          : path + ": " + other_kind;
         return facts;
     }
     const SongLength length = measure_song_length(*probe, true);

@@ -15,7 +15,7 @@ struct PlayStatus {
     uint32_t position = 0;    // player_get_position
     uint32_t volume_level = 0;
     bool paused = false;
-    const char* profile = "described";  // the playback profile's name
+    const char* profile = "classic";  // the playback profile's name
 };
 
 // "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  paused"

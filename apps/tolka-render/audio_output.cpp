@@ -1,8 +1,10 @@
 #include "apps/tolka-render/audio_output.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,32 +20,59 @@ AudioOutput::~AudioOutput() {
 }
 
 bool AudioOutput::open(const std::string& path, OutputKind kind) {
-    if (kind == OutputKind::raw) {
-        if (path == "-") {
-            raw_file_ = stdout;
-            raw_is_stdout_ = true;
-            return true;
-        }
-        raw_file_ = std::fopen(path.c_str(), "wb");
-        if (raw_file_ == nullptr) error_ = std::strerror(errno);
-        return raw_file_ != nullptr;
+    if (kind == OutputKind::raw && path == "-") {
+        raw_file_ = stdout;
+        raw_is_stdout_ = true;
+        return true;
     }
-    SF_INFO info{};
-    info.samplerate = SAMPLE_RATE;
-    info.channels = CHANNELS;
-    info.format = (kind == OutputKind::flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
-    sound_file_ = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (sound_file_ == nullptr) error_ = sf_strerror(nullptr);
-    return sound_file_ != nullptr;
+    struct stat before {};
+    const bool existed = stat(path.c_str(), &before) == 0;
+    errno = 0;
+    if (kind == OutputKind::raw) {
+        raw_file_ = std::fopen(path.c_str(), "wb");
+    } else {
+        SF_INFO info{};
+        info.samplerate = SAMPLE_RATE;
+        info.channels = CHANNELS;
+        info.format =
+            (kind == OutputKind::flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+        sound_file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    }
+    if (raw_file_ != nullptr || sound_file_ != nullptr) {
+        path_ = path;
+        return true;
+    }
+    note_error();
+    if (!existed) std::remove(path.c_str());
+    return false;
+}
+
+void AudioOutput::note_error() {
+    if (errno != 0) {
+        error_ = std::strerror(errno);
+    } else {
+        // libsndfile's words for the few failures without a system reason.
+        error_ = sound_file_ != nullptr ? sf_strerror(sound_file_) : sf_strerror(nullptr);
+        if (error_.empty() || error_.find("coder") != std::string::npos) error_ = "write failed";
+    }
+}
+
+void AudioOutput::discard() {
+    const std::string error = error_;
+    close();
+    error_ = error;
+    if (!path_.empty()) std::remove(path_.c_str());
+    path_.clear();
 }
 
 bool AudioOutput::write(const int16_t* frames, uint32_t frame_count) {
     // A song may end exactly at a block's start: nothing to write (and no
     // buffer to hand to fwrite).
     if (frame_count == 0) return true;
+    errno = 0;
     if (sound_file_ != nullptr) {
         if (sf_writef_short(sound_file_, frames, frame_count) == frame_count) return true;
-        error_ = sf_strerror(sound_file_);
+        note_error();
         return false;
     }
     // Little-endian whatever the host's byte order.
@@ -54,15 +83,17 @@ bool AudioOutput::write(const int16_t* frames, uint32_t frame_count) {
         bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), raw_file_) == bytes.size()) return true;
-    error_ = std::strerror(errno);
+    note_error();
     return false;
 }
 
 bool AudioOutput::close() {
     bool ok = true;
+    errno = 0;
     if (sound_file_ != nullptr) {
         if (sf_close(sound_file_) != 0) {
-            error_ = sf_strerror(nullptr);
+            sound_file_ = nullptr;
+            note_error();
             ok = false;
         }
         sound_file_ = nullptr;

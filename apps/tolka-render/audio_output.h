@@ -19,18 +19,27 @@ class AudioOutput {
     AudioOutput& operator=(const AudioOutput&) = delete;
     ~AudioOutput();
 
-    // False with error() set when the output cannot be created.
+    // False with error() set when the output cannot be created; a file the
+    // attempt created is removed.
     bool open(const std::string& path, OutputKind kind);
     // Interleaved stereo frames.
     bool write(const int16_t* frames, uint32_t frame_count);
-    // Flushes and closes; false when something was not written.
+    // Flushes and closes, finishing the header for what was written; false
+    // when something was not written.
     bool close();
+    // Closes and removes the file: for an output cut short by a failed
+    // write, or holding nothing because a signal came first.
+    void discard();
     const std::string& error() const { return error_; }
 
   private:
+    // The system's reason for the last failure, else libsndfile's.
+    void note_error();
+
     SNDFILE* sound_file_ = nullptr;
     std::FILE* raw_file_ = nullptr;
     bool raw_is_stdout_ = false;
+    std::string path_;
     std::string error_;
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/common/output_path.h"
 #include "apps/tolka-render/song_render.h"
 #include "platform/interrupt.h"
 #include "player/output/master_volume.h"
@@ -51,12 +52,15 @@ struct Batch {
 std::string render_one(const std::string& song, const RenderOptions& options, Slot& slot,
                        bool& failed) {
     failed = true;
+    const std::string path = batch_output_path(options, song);
+    const std::string refused = output_problem(path, options.songs, options.force);
+    if (!refused.empty()) return std::string(PROGRAM) + ": " + path + ": " + refused;
     LoadedSong loaded =
         load_song_file(song, master_volume_gain(options.volume_level), options.profile);
     if (!loaded.state) return std::string(PROGRAM) + ": " + song + ": " + loaded.error;
     PlayerState& state = *loaded.state;
     const RenderPlan plan = plan_render(state, options);
-    const std::string path = batch_output_path(options, song);
+    if (interrupt_signal() != 0) return std::string(PROGRAM) + ": " + song + ": interrupted";
     AudioOutput output;
     if (!output.open(path, options.output_kind)) {
         return std::string(PROGRAM) + ": " + path + ": " + output.error();
@@ -64,9 +68,12 @@ std::string render_one(const std::string& song, const RenderOptions& options, Sl
     const RenderResult result = render_song(state, plan, output, [&](uint64_t frames) {
         slot.percent = static_cast<uint32_t>(frames * 100 / std::max<uint64_t>(plan.frames, 1));
     });
-    if (!output.close() || result.write_failed) {
-        return std::string(PROGRAM) + ": " + path + ": " + output.error();
+    if (result.write_failed || (result.interrupted && result.frames == 0)) {
+        output.discard();
+        return std::string(PROGRAM) + ": " + path + ": " +
+               (result.write_failed ? output.error() : "interrupted");
     }
+    if (!output.close()) return std::string(PROGRAM) + ": " + path + ": " + output.error();
     failed = false;
     char line[128];
     std::snprintf(line, sizeof line, ": %.3f s (%s)",

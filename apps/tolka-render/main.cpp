@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "apps/common/output_path.h"
 #include "apps/tolka-render/audio_output.h"
 #include "apps/tolka-render/batch.h"
 #include "apps/tolka-render/options.h"
@@ -19,7 +20,7 @@ constexpr int PROGRESS_EVERY_BLOCKS = 16;
 
 void print_info(PlayerState& state) {
     const Song& song = state.song;
-    std::printf("title: %s\n", state.title);
+    std::printf("title: %s\n", display_title(state.title).c_str());
     std::printf("channels: %u\n", song.channel_count);
     std::printf("song length: %u (restart at %u)\n", song.song_length, song.restart_position);
     std::printf("patterns: %u\n", song.pattern_count);
@@ -63,6 +64,12 @@ void show_progress(const std::string& song, const PlayerState& state, uint64_t f
 
 int render_single(const RenderOptions& options) {
     const std::string& song = options.songs.front();
+    const std::string& out = options.output_path;
+    const std::string refused = output_problem(out, options.songs, options.force);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, out.c_str(), refused.c_str());
+        return 1;
+    }
     LoadedSong loaded =
         load_song_file(song, master_volume_gain(options.volume_level), options.profile);
     if (!loaded.state) {
@@ -71,10 +78,18 @@ int render_single(const RenderOptions& options) {
     }
     PlayerState& state = *loaded.state;
     const RenderPlan plan = plan_render(state, options);
+    // A signal during the length scan: stop before any file is made.
+    if (interrupt_signal() != 0) return interrupt_exit_code();
+    // Reports go where the PCM doesn't; the song's facts come first, so
+    // that a long rendering shows what it renders.
+    std::FILE* report = out == "-" ? stderr : stdout;
+    std::fprintf(report, "title: %s\nchannels: %u\nplayed once: %s\n",
+                 display_title(state.title).c_str(), state.song.channel_count,
+                 played_once_text(plan.once).c_str());
+    std::fflush(report);
     AudioOutput output;
-    if (!output.open(options.output_path, options.output_kind)) {
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.output_path.c_str(),
-                     output.error().c_str());
+    if (!output.open(out, options.output_kind)) {
+        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, out.c_str(), output.error().c_str());
         return 1;
     }
     const bool progress = isatty(STDERR_FILENO) != 0;
@@ -85,20 +100,19 @@ int render_single(const RenderOptions& options) {
         }
     });
     if (progress) std::fprintf(stderr, "\r\x1b[K");
-    // Closing finalises the header for what was written, also after a signal.
-    const bool closed = output.close();
-    if (result.write_failed || !closed) {
-        std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, options.output_path.c_str(),
-                     output.error().c_str());
-        return 1;
+    // A file cut short by a failed write is removed; after a signal, closing
+    // finishes the header for what was written, unless nothing was.
+    if (result.write_failed || (result.interrupted && result.frames == 0)) {
+        output.discard();
+    } else if (output.close()) {
+        std::fprintf(report, "rendered: %.3f s (%s)\n",
+                     static_cast<double>(result.frames) / FRAMES_PER_SECOND,
+                     result.interrupted ? "interrupted" : stop_reason_text(plan.reason));
+        return result.interrupted ? interrupt_exit_code() : 0;
     }
-    // Reports go where the PCM doesn't.
-    std::FILE* report = options.output_path == "-" ? stderr : stdout;
-    std::fprintf(report, "title: %s\nchannels: %u\nplayed once: %s\nrendered: %.3f s (%s)\n",
-                 state.title, state.song.channel_count, played_once_text(plan.once).c_str(),
-                 static_cast<double>(result.frames) / FRAMES_PER_SECOND,
-                 result.interrupted ? "interrupted" : stop_reason_text(plan.reason));
-    return result.interrupted ? interrupt_exit_code() : 0;
+    if (result.interrupted && !result.write_failed) return interrupt_exit_code();
+    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, out.c_str(), output.error().c_str());
+    return 1;
 }
 
 }  // namespace
@@ -106,13 +120,9 @@ int render_single(const RenderOptions& options) {
 
 int main(int argc, char** argv) {
     const tolka::ParsedOptions parsed = tolka::parse_options(argc, argv);
-    if (parsed.help) {
-        std::fputs(tolka::usage_text(), stdout);
-        return 0;
-    }
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s (see --help)\n", tolka::PROGRAM, parsed.error.c_str());
-        return 2;
+    if (const auto code =
+            tolka::answer_command_line(parsed.line, tolka::PROGRAM, tolka::usage_text())) {
+        return *code;
     }
     const tolka::RenderOptions& options = parsed.options;
     if (options.info_only) return tolka::show_info(options);

@@ -8,8 +8,6 @@
 #include <set>
 #include <string_view>
 
-#include "apps/common/option_table.h"
-
 namespace tolka {
 
 namespace {
@@ -54,6 +52,15 @@ bool parse_count(const char* text, unsigned long long ceiling, uint32_t& count) 
     return true;
 }
 
+// SONG.xm -> SONG.wav in the song's folder.
+std::string beside_song(const std::string& song, const char* extension) {
+    const size_t slash = song.find_last_of('/');
+    const size_t dot = song.find_last_of('.');
+    const bool has_extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (has_extension ? song.substr(0, dot) : song) + extension;
+}
+
 struct ParseState {
     ParsedOptions& parsed;
     bool raw = false;
@@ -69,6 +76,13 @@ const OptionRow<ParseState> OPTION_TABLE[] = {
          s.parsed.options.frame_limit = frames;
          return true;
      }},
+    // --fade S: the last S seconds of a rendering cut by --seconds or
+    // --loops fall to silence.
+    {"--fade", nullptr, "S", "--fade needs a positive number of seconds",
+     [](ParseState& s, const char* v) { return parse_seconds(v, s.parsed.options.fade_frames); }},
+    // --force: replace an output file that exists.
+    {"--force", "-f", nullptr, "",
+     [](ParseState& s, const char*) { return s.parsed.options.force = true; }},
     // --loops N: N passes through the song's loop point (0: until --seconds).
     {"--loops", nullptr, "N", "--loops needs a whole number of passes (0 to 1000)",
      [](ParseState& s, const char* v) {
@@ -109,23 +123,18 @@ const OptionRow<ParseState> OPTION_TABLE[] = {
          return *v != '\0';
      }},
     // -j N: songs rendered at once with -o (default: one per core).
-    {"--jobs", "-j", "N", "-j needs a number of songs at once, 1 or more",
+    {"--jobs", "-j", "N", "-j needs a number of songs at once, from 1 to 256",
      [](ParseState& s, const char* v) {
-         return parse_count(v, MAX_JOBS, s.parsed.options.jobs) && s.parsed.options.jobs > 0;
+         return parse_count(v, MAX_JOBS + 1, s.parsed.options.jobs) && s.parsed.options.jobs > 0 &&
+                s.parsed.options.jobs <= MAX_JOBS;
      }},
-    // --profile P: the playback profile, described or tracker.
-    {"--profile", nullptr, "P", "--profile needs described or tracker",
+    // --profile P: the playback profile, classic or tracker ("described": classic).
+    {"--profile", nullptr, "P", "--profile needs classic or tracker",
      [](ParseState& s, const char* v) { return profile_from_name(v, s.parsed.options.profile); }},
     // --info: the header facts and the played-once length; nothing rendered.
     {"--info", nullptr, nullptr, "",
      [](ParseState& s, const char*) {
          s.parsed.options.info_only = true;
-         return true;
-     }},
-    // --help: the usage text.
-    {"--help", "-h", nullptr, "",
-     [](ParseState& s, const char*) {
-         s.parsed.help = true;
          return true;
      }},
 };
@@ -165,6 +174,9 @@ std::string check_arguments(ParseState& state, std::vector<std::string> position
     if (state.format && options.output_dir.empty()) {
         return "--format is for -o DIR; a single output takes its format from its name";
     }
+    if (options.fade_frames > 0 && !options.frame_limit && !options.loops) {
+        return "--fade is for a rendering cut by --seconds or --loops";
+    }
     if (options.loops == 0u && !options.frame_limit) {
         return "--loops 0 (or --loop) needs --seconds, or the rendering would never end";
     }
@@ -173,11 +185,14 @@ std::string check_arguments(ParseState& state, std::vector<std::string> position
         if (options.info_only) return options.songs.empty() ? "--info needs a song file" : "";
         return check_batch(options, state);
     }
-    // Raw PCM without an output file goes to standard output.
-    if (state.raw && positional.size() == 1) positional.emplace_back("-");
+    // Raw PCM without an output file goes to standard output; a WAV file
+    // without a name goes beside the song, named after it.
+    if (positional.size() == 1) {
+        positional.push_back(state.raw ? "-" : beside_song(positional.front(), ".wav"));
+    }
     if (positional.size() != 2) {
-        return positional.size() < 2 ? "a song file and an output file are needed"
-                                     : "one song and one output file, or -o DIR for several songs";
+        return positional.empty() ? "a song file is needed"
+                                  : "one song and one output file, or -o DIR for several songs";
     }
     options.songs = {positional[0]};
     options.output_path = positional[1];
@@ -189,11 +204,12 @@ std::string check_arguments(ParseState& state, std::vector<std::string> position
 ParsedOptions parse_options(int argc, char** argv) {
     ParsedOptions parsed;
     ParseState state{parsed, false, std::nullopt};
-    std::vector<std::string> positional;
-    parsed.error =
-        read_options<ParseState>(argc, argv, OPTION_TABLE, state, positional, parsed.help);
-    if (parsed.error.empty() && !parsed.help) {
-        parsed.error = check_arguments(state, std::move(positional));
+    parsed.line = read_command_line<ParseState>(argc, argv, OPTION_TABLE, state);
+    if (parsed.line.outcome != CommandLineOutcome::run) return parsed;
+    std::string error = check_arguments(state, parsed.line.operands);
+    if (!error.empty()) {
+        parsed.line.outcome = CommandLineOutcome::wrong;
+        parsed.line.error = std::move(error);
     }
     return parsed;
 }
@@ -212,13 +228,14 @@ std::string batch_output_path(const RenderOptions& options, const std::string& s
 }
 
 const char* usage_text() {
-    return "usage: tolka-render [options] SONG.xm OUT.wav|OUT.flac\n"
+    return "usage: tolka-render [options] SONG.xm [OUT.wav|OUT.flac]\n"
            "       tolka-render --raw [options] SONG.xm [OUT]\n"
            "       tolka-render [options] -o DIR SONG.xm...\n"
            "       tolka-render --info SONG.xm...\n"
            "\n"
            "Renders XM songs with tolka's own player to 48000 Hz 16-bit stereo.\n"
-           "OUT ending in .wav or .flac gives that file format; with --raw, OUT\n"
+           "OUT ending in .wav or .flac gives that file format; without OUT the\n"
+           "song is rendered to SONG.wav beside it. With --raw, OUT\n"
            "receives headerless little-endian PCM, and without OUT (or with OUT\n"
            "\"-\") the PCM goes to standard output.\n"
            "A song plays once: the rendering stops at its end, or where it would\n"
@@ -231,6 +248,11 @@ const char* usage_text() {
            "                 that ends goes on at its restart position); 0: until\n"
            "                 --seconds\n"
            "  --loop         the same as --loops 0\n"
+           "  --fade S       fade the last S seconds of a rendering that --seconds\n"
+           "                 or --loops cut short to silence (a rendering that\n"
+           "                 plays to the song's end is not faded)\n"
+           "  -f, --force    replace output files that exist (never the song\n"
+           "                 itself); without it an existing output is refused\n"
            "  --volume L     master volume level 0..25 (25, the default, is unity;\n"
            "                 each level below is 2 dB quieter; 0 is silence;\n"
            "                 levels above 25 count as 25)\n"
@@ -241,8 +263,9 @@ const char* usage_text() {
            "                 after the song (NAME.wav; NAME.flac with --format flac,\n"
            "                 NAME.raw with --raw)\n"
            "  --format F     wav or flac, the file format of -o DIR\n"
-           "  -j, --jobs N   with -o, render N songs at once (default: one per core)\n"
-           "  --profile P    playback profile: described (the default, as the\n"
+           "  -j, --jobs N   with -o, render N songs at once (1 to 256; default: one\n"
+           "                 per core)\n"
+           "  --profile P    playback profile: classic (the default, as the\n"
            "                 viewer plays) or tracker (follows the tracker the\n"
            "                 format comes from where the two differ)\n"
            "  --info         print each song's header facts (title, channels, song\n"
@@ -250,9 +273,11 @@ const char* usage_text() {
            "                 BPM), its played-once length and loop point, and\n"
            "                 render nothing\n"
            "  -h, --help     show this text\n"
+           "  -V, --version  print the version\n"
            "\n"
-           "Prints the title, channel count, played-once length and rendered\n"
-           "duration (on standard error when PCM goes to standard output), and a\n"
+           "Prints the title, channel count and played-once length before\n"
+           "rendering and the rendered duration after it (on standard error when\n"
+           "PCM goes to standard output), and a\n"
            "progress line while standard error is a terminal. A song whose end\n"
            "or loop can't be found within two hours of song time stops after\n"
            "3600 seconds.\n"

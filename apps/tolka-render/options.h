@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
 #include "player/song/profile.h"
 
 namespace tolka {
@@ -19,6 +20,8 @@ struct RenderOptions {
     OutputKind output_kind = OutputKind::wav;
     std::optional<uint64_t> frame_limit;  // from --seconds
     std::optional<uint32_t> loops;        // --loops N; none: played once
+    uint64_t fade_frames = 0;             // --fade: the end of a cut rendering fades out
+    bool force = false;                   // --force: an existing output is replaced
     uint32_t volume_level = 25;
     uint32_t jobs = 0;  // -j N; 0: one per core
     bool info_only = false;
@@ -27,8 +30,7 @@ struct RenderOptions {
 
 struct ParsedOptions {
     RenderOptions options;
-    bool help = false;
-    std::string error;  // non-empty: wrong arguments, one line naming the problem
+    CommandLine line;  // help, version, or wrong arguments with their one line
 };
 
 ParsedOptions parse_options(int argc, char** argv);

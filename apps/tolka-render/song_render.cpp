@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "apps/common/song_file.h"
+#include "apps/tolka-render/fade.h"
 #include "platform/file.h"
 #include "platform/interrupt.h"
 #include "player/mixing/renderer.h"
@@ -37,8 +39,10 @@ std::string seconds_text(uint64_t frames) {
 LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
                           PlaybackProfile profile) {
     LoadedSong loaded;
-    // The file layer says why a file can't be read; the loader would only
-    // see a song of length 0.
+    // The system and the file layer say why a file can't be read; the
+    // loader would only see a song of length 0.
+    loaded.error = song_file_problem(path);
+    if (!loaded.error.empty()) return loaded;
     FileOpenError why = FileOpenError::none;
     FileHandle* file = file_open_shared(path.c_str(), &why);
     if (file == nullptr) {
@@ -50,7 +54,10 @@ LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
     const uint32_t profile_flag = profile == PlaybackProfile::tracker ? PLAY_PROFILE_TRACKER : 0;
     const LoadError error = open_song(*state, path.c_str(), 0, SOURCE_FILE | profile_flag);
     if (error != LoadError::none) {
-        loaded.error = load_error_text(error);
+        // A picture or a text file is named as what it is, not by the first
+        // header field that fails.
+        loaded.error = not_a_module_reason(path);
+        if (loaded.error.empty()) loaded.error = load_error_text(error);
         return loaded;
     }
     state->on_song_end = mark_song_end;
@@ -87,6 +94,10 @@ RenderPlan plan_render(PlayerState& state, const RenderOptions& options) {
         plan.frames = *options.frame_limit;
         plan.reason = StopReason::time_limit;
     }
+    // Only a cut needs a fade: a song's own end is as its author made it.
+    if (plan.reason == StopReason::time_limit || plan.reason == StopReason::loops_done) {
+        plan.fade_frames = std::min(options.fade_frames, plan.frames);
+    }
     state.no_loop = plan.no_loop ? 1 : 0;
     return plan;
 }
@@ -105,6 +116,8 @@ RenderResult render_song(PlayerState& state, const RenderPlan& plan, AudioOutput
         // The block in which the song ended holds its last frames.
         const uint64_t block_frames = ended ? uint64_t(state.last_block_frames) : BLOCK_FRAMES;
         const uint64_t frames = std::min(block_frames, plan.frames - result.frames);
+        fade_out(state.output_ring[index], static_cast<uint32_t>(frames), result.frames,
+                 plan.frames, plan.fade_frames);
         if (!output.write(state.output_ring[index], static_cast<uint32_t>(frames))) {
             result.write_failed = true;
             break;
@@ -130,6 +143,13 @@ const char* stop_reason_text(StopReason reason) {
             return "no end found";
     }
     return "";
+}
+
+std::string display_title(const char* title) {
+    const std::string text = title;
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::string played_once_text(const SongLength& length) {

@@ -35,6 +35,7 @@ struct RenderPlan {
     uint64_t frames = 0;
     bool no_loop = true;
     StopReason reason = StopReason::song_end;
+    uint64_t fade_frames = 0;  // --fade, for a rendering that --seconds or --loops cut
 };
 
 // How long to render: played once by default (to the end or to the first
@@ -48,12 +49,15 @@ struct RenderResult {
     bool interrupted = false;
 };
 
-// Renders plan.frames frames (fewer if a signal arrives), calling
+// Renders plan.frames frames (fewer if a signal arrives), the last
+// plan.fade_frames of them fading out, calling
 // `progress` with the frames written after every block.
 RenderResult render_song(PlayerState& state, const RenderPlan& plan, AudioOutput& output,
                          const std::function<void(uint64_t)>& progress);
 
 const char* stop_reason_text(StopReason reason);
+// The song's title without the spaces that pad it in the file.
+std::string display_title(const char* title);
 // "165.438 s, ends" / "... loops back to order 3, row 0 (at 45.120 s)" /
 // "no end found within 2 hours".
 std::string played_once_text(const SongLength& length);

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_window.h"
 #include "player/player.h"
 #include "viewer/controller.h"
+#include "viewer/pack_folder.h"
 
 namespace {
 
@@ -24,9 +25,17 @@ using namespace tolka;
 // 48000 frames of 4 bytes a second: 192 bytes per virtual millisecond.
 constexpr uint32_t AUDIO_BYTES_PER_MS = AUDIO_RATE * 4 / 1000;
 
+constexpr const char* PROGRAM = "tolka-snap";
+
 int fail(const std::string& message) {
-    std::fprintf(stderr, "tolka-snap: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
     return 1;
+}
+
+std::string current_folder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
 }
 
 void play_one_ms(uint64_t) {
@@ -50,9 +59,15 @@ std::string absolute(const std::string& path) {
 }
 
 int run(SnapOptions options) {
+    // As tolka does: a folder without a pack is refused, not shown black.
+    const PackSearch pack = find_pack(options.root.c_str(), current_folder(), "");
+    if (pack.origin == PackOrigin::none) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, pack.error.c_str());
+        return 2;
+    }
     options.png_path = absolute(options.png_path);
     options.wav_path = absolute(options.wav_path);
-    if (chdir(options.root.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
+    if (chdir(pack.folder.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
     headless_reset();
     headless_set_run_limit(options.ms);
     schedule_keys(options);
@@ -80,11 +95,7 @@ int run(SnapOptions options) {
 
 int main(int argc, char** argv) {
     SnapOptions options;
-    std::string error;
-    if (!parse_snap_options(argc, argv, options, error)) return fail(error);
-    if (options.help) {
-        std::fputs(SNAP_USAGE, stdout);
-        return 0;
-    }
+    const CommandLine line = parse_snap_options(argc, argv, options);
+    if (const auto code = answer_command_line(line, PROGRAM, SNAP_USAGE)) return *code;
     return run(options);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "apps/common/command_line.h"
 #include "platform/window.h"
 
 namespace tolka {
@@ -19,7 +20,10 @@ const char SNAP_USAGE[] =
     "  --png OUT            write the window's client area as PNG\n"
     "  --wav OUT            write what the sound device played as WAV\n"
     "  --state              print one JSON line of viewer and player facts\n"
-    "  --help               show this text\n"
+    "  -h, --help           show this text\n"
+    "  -V, --version        print the version\n"
+    "Exit codes: 0 success, 1 an output not written, 2 wrong arguments or no\n"
+    "pack in the root folder.\n"
     "Key names: Up Down Left Right Esc F1 and the letters A-Z.\n";
 
 namespace {
@@ -66,6 +70,36 @@ bool parse_key(const std::string& text, bool hold, ScriptedKey& key) {
            parse_ms(times.substr(dash + 1), key.to_ms) && key.to_ms > key.from_ms;
 }
 
+// --key and --hold add one scripted key each.
+template <bool HOLD>
+bool add_key(SnapOptions& options, const char* value) {
+    ScriptedKey key{};
+    if (!parse_key(value, HOLD, key)) return false;
+    options.keys.push_back(key);
+    return true;
+}
+
+const OptionRow<SnapOptions> OPTION_TABLE[] = {
+    // --root DIR: the pack folder to run in.
+    {"--root", nullptr, "DIR", "--root needs a folder",
+     [](SnapOptions& o, const char* v) { return !(o.root = v).empty(); }},
+    // --ms N: the virtual milliseconds to run.
+    {"--ms", nullptr, "N", "--ms needs a whole number of milliseconds",
+     [](SnapOptions& o, const char* v) { return parse_ms(v, o.ms); }},
+    // --key NAME@T: a tap.
+    {"--key", nullptr, "NAME@T", "--key needs NAME@T (see the key names)", add_key<false>},
+    // --hold NAME@T1-T2: a key held down, T2 after T1.
+    {"--hold", nullptr, "NAME@T1-T2", "--hold needs NAME@T1-T2 with T2 after T1", add_key<true>},
+    // --png OUT: the window's client area.
+    {"--png", nullptr, "OUT", "--png needs a file name",
+     [](SnapOptions& o, const char* v) { return !(o.png_path = v).empty(); }},
+    // --wav OUT: what the sound device played.
+    {"--wav", nullptr, "OUT", "--wav needs a file name",
+     [](SnapOptions& o, const char* v) { return !(o.wav_path = v).empty(); }},
+    // --state: one JSON line of facts on standard output.
+    {"--state", nullptr, nullptr, "", [](SnapOptions& o, const char*) { return o.state = true; }},
+};
+
 }  // namespace
 
 int32_t key_code_by_name(const std::string& name) {
@@ -77,49 +111,13 @@ int32_t key_code_by_name(const std::string& name) {
     return -1;
 }
 
-bool parse_snap_options(int argc, char** argv, SnapOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takes_value = arg == "--root" || arg == "--ms" || arg == "--key" ||
-                                 arg == "--hold" || arg == "--png" || arg == "--wav";
-        if (arg == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--state") {
-            options.state = true;
-            continue;
-        }
-        if (!takes_value) {
-            error = "unknown argument '" + arg + "' (see --help)";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = arg + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (arg == "--root") {
-            options.root = value;
-        } else if (arg == "--ms") {
-            if (!parse_ms(value, options.ms)) {
-                error = "--ms needs a whole number of milliseconds, not '" + value + "'";
-                return false;
-            }
-        } else if (arg == "--key" || arg == "--hold") {
-            ScriptedKey key{};
-            if (!parse_key(value, arg == "--hold", key)) {
-                error = "bad " + arg + " '" + value + "' (NAME@T or NAME@T1-T2, see --help)";
-                return false;
-            }
-            options.keys.push_back(key);
-        } else if (arg == "--png") {
-            options.png_path = value;
-        } else {
-            options.wav_path = value;
-        }
+CommandLine parse_snap_options(int argc, char** argv, SnapOptions& options) {
+    CommandLine line = read_command_line<SnapOptions>(argc, argv, OPTION_TABLE, options);
+    if (line.outcome == CommandLineOutcome::run && !line.operands.empty()) {
+        line.outcome = CommandLineOutcome::wrong;
+        line.error = "unexpected argument '" + line.operands.front() + "' (the pack is --root DIR)";
     }
-    return true;
+    return line;
 }
 
 }  // namespace tolka

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
+
 namespace tolka {
 
 struct ScriptedKey {
@@ -21,11 +23,10 @@ struct SnapOptions {
     std::string png_path;
     std::string wav_path;
     bool state = false;
-    bool help = false;
 };
 
-// Parses argv; on a bad argument returns false with `error` set.
-bool parse_snap_options(int argc, char** argv, SnapOptions& options, std::string& error);
+// Applies argv to `options`; the outcome says whether to run.
+CommandLine parse_snap_options(int argc, char** argv, SnapOptions& options);
 // "Right", "f1", "S", ...: the Windows virtual-key code, or -1.
 int32_t key_code_by_name(const std::string& name);
 

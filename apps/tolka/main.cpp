@@ -1,10 +1,10 @@
 // tolka: the art pack viewer in a window. It runs in the pack folder, the
 // folder that holds the pack's ascii and music folders.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "apps/common/command_line.h"
 #include "platform/audio_failure.h"
 #include "platform/directory.h"
 #include "player/player.h"
@@ -13,19 +13,20 @@
 
 namespace {
 
+constexpr const char* PROGRAM = "tolka";
+
 constexpr char USAGE[] =
-    "usage: tolka [PACK]\n"
+    "usage: tolka [options] [PACK]\n"
     "Shows an art pack and plays its songs. PACK is the pack folder, the one\n"
     "holding the ascii and music folders; without it the current folder is\n"
     "used when it holds a pack, else the pack installed with tolka\n"
     "(share/tolka/pack beside the bin folder tolka runs from).\n"
     "Keys: Up/Down scroll, Left/Right art, S/A songs, Z bonus tune, F1 font,\n"
-    "Esc quits.\n";
-
-int usage_error(const char* message, const char* argument) {
-    std::fprintf(stderr, "tolka: %s: %s (see --help)\n", message, argument);
-    return 2;
-}
+    "Esc quits.\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  print the version\n"
+    "Exit codes: 0 closed, 1 no window could be opened, 2 wrong arguments or\n"
+    "no pack found.\n";
 
 // Once, the first time no sound device opens; the viewer goes on without
 // sound.
@@ -42,16 +43,13 @@ std::string current_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* named = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (argv[i][0] == '-' && argv[i][1] != '\0') return usage_error("unknown option", argv[i]);
-        if (named != nullptr) return usage_error("one pack folder at a time", argv[i]);
-        named = argv[i];
+    const tolka::CommandLine line =
+        tolka::read_command_line(argc, argv, std::span<const tolka::OptionSpec>(), nullptr);
+    if (const auto code = tolka::answer_command_line(line, PROGRAM, USAGE)) return *code;
+    if (line.operands.size() > 1) {
+        return tolka::argument_error(PROGRAM, "one pack folder at a time: " + line.operands[1]);
     }
+    const char* named = line.operands.empty() ? nullptr : line.operands.front().c_str();
     const tolka::PackSearch pack = tolka::find_pack(named, current_folder(), tolka::program_file());
     if (pack.origin == tolka::PackOrigin::none) {
         std::fprintf(stderr, "tolka: %s\n", pack.error.c_str());

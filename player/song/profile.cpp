@@ -4,7 +4,10 @@ namespace tolka {
 
 namespace {
 
-constexpr const char* PROFILE_NAMES[PROFILE_COUNT] = {"described", "tracker"};
+// The names users see and type.
+constexpr const char* PROFILE_NAMES[PROFILE_COUNT] = {"classic", "tracker"};
+// The default profile's old name, still taken for one release.
+constexpr const char* OLD_DEFAULT_NAME = "described";
 
 }  // namespace
 
@@ -14,6 +17,10 @@ const char* profile_name(PlaybackProfile profile) {
 }
 
 bool profile_from_name(std::string_view name, PlaybackProfile& profile) {
+    if (name == OLD_DEFAULT_NAME) {
+        profile = PlaybackProfile::described;
+        return true;
+    }
     for (int i = 0; i < PROFILE_COUNT; ++i) {
         if (name == PROFILE_NAMES[i]) {
             profile = static_cast<PlaybackProfile>(i);

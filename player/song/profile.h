@@ -11,8 +11,10 @@ namespace tolka {
 enum class PlaybackProfile : uint8_t { described = 0, tracker = 1 };
 constexpr int PROFILE_COUNT = 2;
 
+// "classic" or "tracker": the name in option values and reports.
 const char* profile_name(PlaybackProfile profile);
-// False for a name that is no profile's.
+// False for a name that is no profile's; "described", the default's old
+// name, is still taken.
 bool profile_from_name(std::string_view name, PlaybackProfile& profile);
 
 }  // namespace tolka

@@ -12,7 +12,7 @@ export ASAN_OPTIONS="quarantine_size_mb=0:detect_leaks=0"
 snap="${1:?usage: viewer_figures.sh TOLKA_SNAP}"
 pack="$(mktemp -d)"
 trap 'rm -rf "$pack"' EXIT
-mkdir -p "$pack/ascii"
+mkdir -p "$pack/ascii" "$pack/music"
 python3 - "$pack/ascii" <<'PY'
 import sys
 folder = sys.argv[1]

@@ -6,6 +6,7 @@ set -u
 render="$1"
 song="$2"
 work="$3"
+rm -rf "$work"
 mkdir -p "$work"
 failures=0
 
@@ -49,7 +50,9 @@ cmp -s "$work/out.raw" "$work/out_default.raw" || fail "--raw without OUT is not
 "$render" --info "$song" > "$work/info.txt"
 [ $? -eq 0 ] || fail "--info did not exit with 0"
 grep -q "^period table: " "$work/info.txt" || fail "--info shows no period table"
-grep -q "^profile: described\$" "$work/info.txt" || fail "--info does not show the described profile"
+grep -q "^profile: classic\$" "$work/info.txt" || fail "--info does not show the classic profile"
+"$render" --info --profile described "$song" | grep -q "^profile: classic\$" ||
+    fail "--profile described is not taken as classic"
 "$render" --info --profile tracker "$song" | grep -q "^profile: tracker\$" ||
     fail "--info does not show the tracker profile"
 "$render" --profile fast "$song" "$work/p.wav" > /dev/null 2>&1
@@ -59,7 +62,7 @@ head -c 400 /dev/zero > "$work/zeros.xm"
 "$render" "$work/zeros.xm" "$work/never.wav" 2> "$work/refused.txt"
 [ $? -eq 1 ] || fail "a refused song did not exit with 1"
 [ "$(wc -l < "$work/refused.txt" | tr -d ' ')" = "1" ] || fail "refusal is not one line"
-grep -q "^tolka-render: $work/zeros.xm: song length 0 or above 256\$" "$work/refused.txt" ||
+grep -q "^tolka-render: $work/zeros.xm: not an XM module\$" "$work/refused.txt" ||
     fail "refusal line: $(cat "$work/refused.txt")"
 [ ! -e "$work/never.wav" ] || fail "a refused song left an output file"
 
@@ -72,8 +75,8 @@ for unreadable in "$work/no-such-song.xm" "$work"; do
         fail "unreadable song line: $(cat "$work/unreadable.txt")"
 done
 
-"$render" "$song" > /dev/null 2>&1
-[ $? -eq 2 ] || fail "a missing output argument did not exit with 2"
+"$render" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a missing song argument did not exit with 2"
 "$render" --loop "$song" "$work/loop.wav" > /dev/null 2>&1
 [ $? -eq 2 ] || fail "--loop without --seconds did not exit with 2"
 "$render" --volume loud "$song" "$work/v.wav" > /dev/null 2>&1

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,16 +75,59 @@ TEST(RenderTool, OutputEndsOnTheSongsLastFrame) {
     for (const std::string& path : {song, wav, raw}) std::remove(path.c_str());
 }
 
+int16_t sample_at(const std::vector<uint8_t>& pcm, size_t index) {
+    return static_cast<int16_t>(pcm[2 * index] | pcm[2 * index + 1] << 8);
+}
+
+int peak(const std::vector<uint8_t>& pcm, size_t first_sample, size_t end_sample) {
+    int highest = 0;
+    for (size_t i = first_sample; i < end_sample; ++i) {
+        highest = std::max(highest, std::abs(int{sample_at(pcm, i)}));
+    }
+    return highest;
+}
+
+// --fade: a rendering cut by --seconds ends in silence and is untouched
+// before the fade; one that plays to the song's end is not faded at all.
+TEST(RenderTool, FadeEndsACutRenderingInSilence) {
+    const std::string looped = write_song(tone_song(64, 6), "fade.xm");
+    const std::string plain = temp_path("plain.raw");
+    const std::string faded = temp_path("faded.raw");
+    ASSERT_EQ(run("--raw --seconds 1 " + looped + " " + plain), 0);
+    ASSERT_EQ(run("--raw --seconds 1 --fade=0.5 " + looped + " " + faded), 0);
+    const std::vector<uint8_t> a = read_bytes(plain);
+    const std::vector<uint8_t> b = read_bytes(faded);
+    ASSERT_EQ(a.size(), 48000u * 4);
+    ASSERT_EQ(b.size(), a.size());
+    const size_t fade_start = 24000 * 4;  // bytes: frames * 2 channels * 2 bytes
+    EXPECT_TRUE(std::equal(a.begin(), a.begin() + fade_start, b.begin()));
+    const size_t samples = 48000 * 2;
+    EXPECT_GT(peak(a, samples - 2400, samples), 1000);
+    EXPECT_LT(peak(b, samples - 2400, samples), peak(a, samples - 2400, samples) / 10);
+    EXPECT_EQ(sample_at(b, samples - 2), 0);
+    EXPECT_EQ(sample_at(b, samples - 1), 0);
+
+    const std::string ending = write_song(tone_song(5, 3), "ends.xm");
+    ASSERT_EQ(run("--raw -f " + ending + " " + plain), 0);
+    ASSERT_EQ(run("--raw -f --seconds 10 --fade 1 " + ending + " " + faded), 0);
+    EXPECT_EQ(read_bytes(plain), read_bytes(faded));
+    EXPECT_EQ(run("--fade 1 " + ending + " " + faded), 2);
+    for (const std::string& path : {looped, ending, plain, faded}) std::remove(path.c_str());
+}
+
 // SIGINT and SIGTERM in the middle of a long rendering: the exit code shells
-// expect, and a WAV or FLAC file that sox reads, holding what was rendered.
+// expect, and a WAV or FLAC file that sox reads, holding what was rendered;
+// a second signal (Ctrl-C pressed twice) keeps the first one's exit code.
 TEST(RenderTool, SignalLeavesAFileThatSoxReads) {
     if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
     const std::string song = write_song(tone_song(64, 6), "long.xm");
     const struct {
         int signal_number;
+        int second_signal;  // 0: none
         int exit_code;
         const char* extension;
-    } cases[] = {{SIGINT, 130, "wav"}, {SIGTERM, 143, "flac"}};
+    } cases[] = {
+        {SIGINT, 0, 130, "wav"}, {SIGTERM, 0, 143, "flac"}, {SIGINT, SIGTERM, 130, "flac"}};
     for (const auto& c : cases) {
         const std::string out = temp_path(std::string("cut.") + c.extension);
         const pid_t child = fork();
@@ -102,6 +147,7 @@ TEST(RenderTool, SignalLeavesAFileThatSoxReads) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         kill(child, c.signal_number);
+        if (c.second_signal != 0) kill(child, c.second_signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));

@@ -12,7 +12,7 @@ fail() {
     exit 1
 }
 
-mkdir -p "$work/pack/ascii"
+mkdir -p "$work/pack/ascii" "$work/pack/music"
 printf 'info\n' >"$work/pack/ascii/tk-info.asc"
 for i in $(seq 1 80); do printf 'coast %d\r\n' "$i"; done >"$work/pack/ascii/tk-coast.asc"
 

@@ -82,7 +82,7 @@ MAX_DIFFERING_RUN_S = 0.12
 def render(player, program, song, seconds, out_path, endless=False):
     """Renders `song`; `endless` plays on through the song's loop for the
     whole `seconds`."""
-    if player in ("tolka", "described", "tracker"):
+    if player in ("tolka", "classic", "described", "tracker"):
         command = [program, "--raw", "--seconds", str(seconds)]
         if player != "tolka":
             command += ["--profile", player]
@@ -327,8 +327,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--player", default="tracker",
-                        choices=["tracker", "described", "tolka", "xmp", "openmpt123"],
-                        help="tolka's tracker or described profile (tolka: no --profile), "
+                        choices=["tracker", "classic", "described", "tolka", "xmp", "openmpt123"],
+                        help="tolka's tracker or classic profile (described: the classic "
+                             "profile's old name; tolka: no --profile), "
                              "xmp or openmpt123 (default tracker)")
     parser.add_argument("--program", default=default_program(), help="the tolka-render to run")
     parser.add_argument("--seconds", type=float, default=90, help="longest render (90)")
