@@ -120,7 +120,8 @@ struct Visit {
 
 }  // namespace
 
-SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits) {
+SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits,
+                               RowStartFrames* row_starts) {
     SavedFinetunes finetunes(loaded.song);
     ScratchState scratch;
     make_scratch(loaded, no_loop, scratch);
@@ -133,6 +134,11 @@ SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLeng
     for (uint64_t ticks = 0; ticks < limits.max_ticks; ++ticks) {
         if (state.tick == 0 && state.next_order.load() != SONG_END_PLANNED) {
             const RowStart start = coming_row(state);
+            if (row_starts != nullptr) {
+                const auto position =
+                    static_cast<uint32_t>(start.order << 16 | (start.row & 0xFFFF));
+                row_starts->try_emplace(position, length.frames);
+            }
             const auto [seen, first] =
                 visited.try_emplace(state_key(state, start), Visit{start, length.frames});
             const Visit& visit = seen->second;
