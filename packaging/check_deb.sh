@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Debian package as it would be installed: its library
-# dependencies are recorded and present, the files are where they belong,
-# the installed tolka-snap draws the installed pack's first screen, and tolka
-# started from /tmp under a virtual X server shows the installed pack.
+# Checks the Debian package as it would be installed: lintian finds no error
+# or warning, its library dependencies are recorded and present, the files
+# are where they belong, the installed tolka-snap draws the installed pack's
+# first screen, and tolka started from /tmp under a virtual X server shows
+# the installed pack.
 #
 # The system is left as it was found. With no tolka package installed (and
 # run as root) the package is installed with dpkg and removed again
@@ -51,6 +52,10 @@ check_dependencies() {
 }
 
 check_dependencies
+# No error or warning from Debian's package checker (it warns when run as
+# root; that line is not about the package).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
 if [ "$(id -u)" -eq 0 ] && ! package_installed tolka; then
     dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
     installed=yes
