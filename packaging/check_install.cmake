@@ -25,7 +25,8 @@ endforeach()
 
 set(required
     bin/tolka bin/tolka-render bin/tolka-snap bin/tolka-play
-    share/icons/hicolor/48x48/apps/tolka.png
+    share/icons/hicolor/48x48/apps/tolka.png share/icons/hicolor/256x256/apps/tolka.png
+    share/icons/hicolor/scalable/apps/tolka.svg share/doc/tolka/changelog.gz
     share/man/man1/tolka.1.gz share/man/man1/tolka-render.1.gz
     share/man/man1/tolka-play.1.gz share/man/man1/tolka-snap.1.gz
     share/doc/tolka/copyright share/doc/tolka/FONTS.md

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a Windows icon file holding one 32-bit image, from an 8-bit RGBA
-PNG (non-interlaced), for the Windows build's resource script.
+"""Writes a Windows icon file from 8-bit RGBA PNGs (non-interlaced), for the
+Windows build's resource script: each image as a 32-bit bitmap, except a
+256 x 256 one, which is kept as the PNG it is (as icon files hold that size).
 
-usage: png_to_ico.py INPUT.png OUTPUT.ico
+usage: png_to_ico.py INPUT.png... OUTPUT.ico
 """
 import struct
 import sys
@@ -48,32 +49,47 @@ def read_png_rgba(path):
     return width, height, rows
 
 
-def ico_bytes(width, height, rows):
-    # The image: a bitmap header of twice the height (colour rows and mask),
-    # BGRA rows from the bottom up, then the 1-bit mask (all shown: alpha
-    # decides), each mask row padded to 32 bits.
+def bitmap_image(width, height, rows):
+    # A bitmap header of twice the height (colour rows and mask), BGRA rows
+    # from the bottom up, then the 1-bit mask (all shown: alpha decides),
+    # each mask row padded to 32 bits.
     pixels = b"".join(
         bytes(b for i in range(0, len(row), 4) for b in (row[i + 2], row[i + 1], row[i], row[i + 3]))
         for row in reversed(rows))
     mask = bytes(((width + 31) // 32) * 4 * height)
-    image = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0,
-                        len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
-    directory = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image), 6 + 16)
-    return directory + entry + image
+    return struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0,
+                       len(pixels) + len(mask), 0, 0, 0, 0) + pixels + mask
+
+
+def ico_bytes(images):
+    """images: (width, height, image bytes) each; a size of 256 is written as 0."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for width, height, image in images:
+        entries += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(image),
+                               offset)
+        offset += len(image)
+    return directory + entries + b"".join(image for _, _, image in images)
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.stderr.write(__doc__)
         return 2
+    images = []
     try:
-        width, height, rows = read_png_rgba(sys.argv[1])
+        for path in sys.argv[1:-1]:
+            width, height, rows = read_png_rgba(path)
+            if width == 256 and height == 256:
+                images.append((width, height, open(path, "rb").read()))
+            else:
+                images.append((width, height, bitmap_image(width, height, rows)))
     except (OSError, ValueError, zlib.error, struct.error, TypeError) as error:
         sys.stderr.write(f"png_to_ico: {error}\n")
         return 1
-    with open(sys.argv[2], "wb") as out:
-        out.write(ico_bytes(width, height, rows))
+    with open(sys.argv[-1], "wb") as out:
+        out.write(ico_bytes(images))
     return 0
 
 

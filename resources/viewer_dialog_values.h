@@ -16,5 +16,5 @@
 #define TOLKA_DIALOG_FONT_CHARSET 1
 #define TOLKA_DIALOG_FONT_FACE "MS Shell Dlg"
 
-/* The program's icon: one 48 x 48 image of 32 bits per pixel. */
+/* The program's icon: 48 x 48 and 256 x 256 images of 32 bits per pixel. */
 #define TOLKA_ICON_GROUP 102

@@ -7,7 +7,7 @@ TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123"
 TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
 # Building the Debian package (dpkg-shlibdeps, and file to find the programs)
 # and checking the man pages.
-TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base"
+TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base lintian"
 # clang with libFuzzer and its sanitizer runtimes, for the fuzz targets.
 TOLKA_FUZZ_PACKAGES="clang libclang-rt-dev"
 # The Windows build (scripts/test-windows): both MinGW-w64 cross compilers,

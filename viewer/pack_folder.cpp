@@ -43,13 +43,17 @@ PackSearch find_pack(const char* named, const std::string& current_folder,
         return not_found("'" + std::string(named) + "' holds no pack (no ascii and music folders)");
     }
     if (holds_pack(current_folder)) return found(PackOrigin::current_folder, current_folder);
+    // An unpacked archive keeps the pack beside the program (tolka.exe
+    // started from a shortcut or another folder).
+    const std::string beside =
+        program_file.empty() ? std::string() : fs::path(program_file).parent_path().string();
+    if (holds_pack(beside)) return found(PackOrigin::beside_program, beside);
     const std::string installed = installed_pack_folder(program_file);
     if (holds_pack(installed)) return found(PackOrigin::installed, installed);
-    return not_found(
-        "no pack in the current folder (no ascii and music folders) and none "
-        "installed" +
-        (installed.empty() ? std::string() : " at '" + installed + "'") +
-        "; name a pack folder (see --help)");
+    return not_found("no pack in the current folder (no ascii and music folders)" +
+                     (beside.empty() ? std::string() : ", beside the program in '" + beside + "'") +
+                     (installed.empty() ? std::string() : " or installed in '" + installed + "'") +
+                     "; name a pack folder (see --help)");
 }
 
 }  // namespace tolka

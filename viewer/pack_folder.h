@@ -1,6 +1,8 @@
 // Which folder the viewer shows: the pack folder named on the command line,
-// else the current folder when it holds a pack, else the pack installed with
-// the program (share/tolka/pack beside the bin/ folder of its file).
+// else the current folder when it holds a pack, else the program's own
+// folder when it holds one (an unpacked Windows archive), else the pack
+// installed with the program (share/tolka/pack beside the bin/ folder of its
+// file).
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@ enum class PackOrigin {
     none,            // no pack found: `error` says why
     named,           // the folder named on the command line
     current_folder,  // the folder the program was started in
+    beside_program,  // the folder that holds the program's file
     installed,       // the pack installed with the program
 };
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "apps/tolka-play/controls.h"
 #include "apps/tolka-play/keyboard.h"
 #include "apps/tolka-play/options.h"
 #include "apps/tolka-play/playlist.h"
+#include "apps/tolka-play/song_clock.h"
 #include "apps/tolka-play/status_line.h"
 #include "platform/audio.h"
 #include "platform/audio_failure.h"
@@ -42,35 +44,6 @@ bool sound_device_opens() {
 // Where the playlist goes after a song.
 enum class Next { following, previous, quit };
 
-// What the listener has set; it carries over from song to song.
-struct Controls {
-    uint32_t volume_level = MASTER_VOLUME_LEVELS - 1;  // a fresh player is at unity
-    bool paused = false;
-};
-
-// Time heard of the current song: the wall clock since its start, pauses
-// left out (the song's own counter stands still for very short ticks).
-class HeardClock {
-  public:
-    void set_paused(bool paused) {
-        const Clock::time_point now = Clock::now();
-        if (paused && !paused_at_) paused_at_ = now;
-        if (!paused && paused_at_) {
-            started_ += now - *paused_at_;
-            paused_at_.reset();
-        }
-    }
-    uint64_t elapsed_ms() const {
-        const Clock::time_point now = paused_at_ ? *paused_at_ : Clock::now();
-        return static_cast<uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - started_).count());
-    }
-
-  private:
-    Clock::time_point started_ = Clock::now();
-    std::optional<Clock::time_point> paused_at_;
-};
-
 struct SongPlay {
     const std::string& path;
     const SongFacts& facts;
@@ -80,17 +53,33 @@ struct SongPlay {
     uint32_t profile_flag;  // PLAY_PROFILE_TRACKER or 0
 };
 
-// A key's effect; a value when it leaves the song.
+uint64_t now_ms() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
+}
+
+void jump_to(SongClock& clock, uint32_t order) {
+    player_set_order(order);
+    clock.jump_requested(order, now_ms());
+}
+
+void show_keys() {
+    std::printf("\r\x1b[K%s", PLAY_KEYS_TEXT);
+}
+
+// A key's effect; a value when it leaves the song. Order keys step from the
+// order asked for last, so that presses quicker than the sound device
+// reaches the order each count.
 std::optional<Next> apply_key(PlayKey key, const SongPlay& song, Controls& controls,
-                              HeardClock& clock) {
-    const uint32_t order = player_get_position() >> 16;
+                              SongClock& clock) {
+    const uint32_t order = clock.order();
     switch (key) {
         case PlayKey::none:
             break;
         case PlayKey::pause:
             controls.paused = !controls.paused;
             controls.paused ? player_pause() : player_resume();
-            clock.set_paused(controls.paused);
             break;
         case PlayKey::louder:
             controls.volume_level = std::min(controls.volume_level + 1, MASTER_VOLUME_LEVELS - 1);
@@ -102,16 +91,19 @@ std::optional<Next> apply_key(PlayKey key, const SongPlay& song, Controls& contr
             break;
         case PlayKey::previous_order:
             if (order == 0) return Next::previous;
-            player_set_order(order - 1);
+            jump_to(clock, order - 1);
             break;
         case PlayKey::next_order:
             if (order + 1 >= song.facts.song_length) return Next::following;
-            player_set_order(order + 1);
+            jump_to(clock, order + 1);
             break;
         case PlayKey::previous_song:
             return Next::previous;
         case PlayKey::next_song:
             return Next::following;
+        case PlayKey::show_keys:
+            show_keys();
+            break;
         case PlayKey::quit:
             return Next::quit;
     }
@@ -125,27 +117,29 @@ std::string display_name(const std::string& path, const std::string& title) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void show_status(const SongPlay& song, const Controls& controls, const HeardClock& clock) {
+void show_status(const SongPlay& song, const Controls& controls, const SongClock& clock) {
     PlayStatus status;
     status.title = display_name(song.path, player_get_title());
     status.song_number = song.number;
     status.song_count = song.count;
     status.elapsed_ms = clock.elapsed_ms();
     status.length_ms = song.facts.length_ms;
+    status.pass = clock.pass();
     status.position = player_get_position();
     status.volume_level = controls.volume_level;
     status.paused = controls.paused;
     status.profile = profile_name(song.profile_flag != 0 ? PlaybackProfile::tracker
                                                          : PlaybackProfile::described);
-    std::printf("\r%s\x1b[K", status_line(status).c_str());
+    std::printf("\r%s\x1b[K", status_line(status, terminal_columns()).c_str());
     std::fflush(stdout);
 }
 
 Next play_started_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls) {
-    HeardClock clock;
+    SongClock clock(song.facts.rows, song.facts.length_ms, song.facts.loop_ms);
     auto next_status = Clock::now();
     for (;;) {
         if (interrupt_signal() != 0) return Next::quit;
+        clock.observe(player_get_position(), now_ms());
         // With --no-loop the player ends the song, also one that jumps back
         // to a part it has played (PLAY_END_AT_REPEAT), on its last frame.
         if (!player_is_playing()) return Next::following;
@@ -153,10 +147,9 @@ Next play_started_song(const SongPlay& song, RawKeyboard* keyboard, Controls& co
             std::this_thread::sleep_for(std::chrono::milliseconds(KEY_WAIT_MS));
             continue;
         }
-        if (const auto next = apply_key(keyboard->read_key(KEY_WAIT_MS), song, controls, clock)) {
-            return *next;
-        }
-        if (Clock::now() >= next_status) {
+        const PlayKey key = keyboard->read_key(KEY_WAIT_MS);
+        if (const auto next = apply_key(key, song, controls, clock)) return *next;
+        if (keyboard->take_redraw() || key != PlayKey::none || Clock::now() >= next_status) {
             show_status(song, controls, clock);
             next_status = Clock::now() + STATUS_PERIOD;
         }
@@ -171,6 +164,7 @@ Next play_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls, 
         return Next::following;
     }
     controls.paused = false;
+    player_set_volume(controls.volume_level);  // kept by the player from start to start
     const uint32_t flags =
         SOURCE_FILE | (song.no_loop ? PLAY_NO_LOOP | PLAY_END_AT_REPEAT : 0) | song.profile_flag;
     if (player_start(song.path.c_str(), 0, flags) == 0) {

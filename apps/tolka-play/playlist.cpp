@@ -12,6 +12,14 @@
 
 namespace tolka {
 
+namespace {
+
+uint64_t frames_to_ms(uint64_t frames) {
+    return frames * 1000 / 48000;
+}
+
+}  // namespace
+
 std::vector<size_t> playlist_order(size_t count, bool shuffle) {
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t{0});
@@ -45,9 +53,24 @@ SongFacts probe_song(const std::string& path, uint32_t profile_flag) {
                           : path + ": " + other_kind;
         return facts;
     }
-    const SongLength length = measure_song_length(*probe, true);
+    RowStartFrames row_starts;
+    const SongLength length = measure_song_length(*probe, true, {}, &row_starts);
     facts.song_length = probe->song.song_length;
-    if (length.end != SongEnd::unknown) facts.length_ms = length.frames * 1000 / 48000;
+    facts.loops = length.end == SongEnd::loops;
+    if (length.end != SongEnd::unknown) facts.length_ms = frames_to_ms(length.frames);
+    facts.rows.reserve(row_starts.size());
+    for (const auto& [position, frames] : row_starts) {
+        facts.rows.push_back({position, frames_to_ms(frames)});
+    }
+    std::sort(facts.rows.begin(), facts.rows.end(),
+              [](const RowTime& a, const RowTime& b) { return a.position < b.position; });
+    // A song that runs off its end goes on at its restart position.
+    const auto restart = row_starts.find(uint32_t{probe->song.restart_position} << 16);
+    if (facts.loops) {
+        facts.loop_ms = frames_to_ms(length.loop_frames);
+    } else if (restart != row_starts.end()) {
+        facts.loop_ms = frames_to_ms(restart->second);
+    }
     release_song(*probe);
     return facts;
 }

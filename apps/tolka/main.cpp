@@ -7,6 +7,7 @@
 #include "apps/common/command_line.h"
 #include "platform/audio_failure.h"
 #include "platform/directory.h"
+#include "platform/startup_error.h"
 #include "player/player.h"
 #include "viewer/controller.h"
 #include "viewer/pack_folder.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     const char* named = line.operands.empty() ? nullptr : line.operands.front().c_str();
     const tolka::PackSearch pack = tolka::find_pack(named, current_folder(), tolka::program_file());
     if (pack.origin == tolka::PackOrigin::none) {
-        std::fprintf(stderr, "tolka: %s\n", pack.error.c_str());
+        tolka::show_startup_error("tolka", pack.error);
         return 2;
     }
     // The viewer's art and song paths start from its working directory.

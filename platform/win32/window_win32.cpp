@@ -1,6 +1,7 @@
 // The window shell on the Windows window manager: the modal dialog from the
-// program's template resource, timers, synchronous messages, repaint
-// requests and the asynchronous key state.
+// program's template resource, its client area set to the template's size at
+// 96 dpi, timers, synchronous messages, repaint requests and the
+// asynchronous key state while the dialog is the foreground window.
 #include "platform/win32/windows_api.h"
 #include "platform/window.h"
 #include "resources/dialog_template.h"
@@ -10,6 +11,8 @@ namespace tolka {
 namespace {
 
 DialogProc viewer_proc = nullptr;
+ClientSize viewer_size{};
+HWND viewer_window = nullptr;
 const char* last_error = "";
 
 HWND to_hwnd(WindowHandle window) {
@@ -20,11 +23,29 @@ WindowHandle to_window(HWND hwnd) {
     return reinterpret_cast<WindowHandle>(hwnd);
 }
 
+// The template gives the size in dialog units, which follow the system's
+// dialog font and DPI (wine's font makes the viewer 140 pixels wider); the
+// viewer is drawn for a fixed number of pixels. The frame keeps its size
+// and the window its centre.
+void fit_client_area(HWND hwnd, ClientSize size) {
+    RECT frame{};
+    RECT client{};
+    if (GetWindowRect(hwnd, &frame) == 0 || GetClientRect(hwnd, &client) == 0) return;
+    const int width = frame.right - frame.left + size.width - (client.right - client.left);
+    const int height = frame.bottom - frame.top + size.height - (client.bottom - client.top);
+    const int left = (frame.left + frame.right - width) / 2;
+    const int top = (frame.top + frame.bottom - height) / 2;
+    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Hands the four messages of the shell to the program's handler; everything
 // else, and what the handler leaves, goes to the dialog's default handling.
 INT_PTR CALLBACK dialog_thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_INITDIALOG:
+            viewer_window = hwnd;
+            fit_client_area(hwnd, viewer_size);
+            return viewer_proc(to_window(hwnd), message, wparam, lparam);
         case WM_TIMER:
         case WM_PAINT:
             return viewer_proc(to_window(hwnd), message, wparam, lparam);
@@ -42,10 +63,12 @@ INT_PTR CALLBACK dialog_thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 
 intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     viewer_proc = proc;
+    viewer_size = dialog_client_size(dialog);
     // The template is the program's resource of the same id, compiled from
     // resources/tolka.rc.
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog.id),
                                            nullptr, dialog_thunk, 0);
+    viewer_window = nullptr;
     if (result == -1) {
         last_error = "the dialog window could not be created";
         return DIALOG_FAILED;
@@ -84,8 +107,12 @@ void invalidate_rect(WindowHandle window, const Rect& rect) {
 }
 
 bool key_down(int32_t virtual_key) {
-    // Nonzero while down, or (low bit) pressed since the previous query.
-    return GetAsyncKeyState(virtual_key) != 0;
+    // Nonzero while down, or (low bit) pressed since the previous query. The
+    // state is the whole desktop's, so keys typed into another program are
+    // asked about (which clears the low bit, lest a press made there show
+    // once our window is in front) but not reported.
+    const bool down = GetAsyncKeyState(virtual_key) != 0;
+    return down && viewer_window != nullptr && GetForegroundWindow() == viewer_window;
 }
 
 }  // namespace tolka

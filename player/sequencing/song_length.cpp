@@ -124,7 +124,8 @@ constexpr uint64_t INTERRUPT_CHECK_TICKS = 4096;
 
 }  // namespace
 
-SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits) {
+SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLengthLimits& limits,
+                               RowStartFrames* row_starts) {
     SavedFinetunes finetunes(loaded.song);
     ScratchState scratch;
     make_scratch(loaded, no_loop, scratch);
@@ -147,6 +148,11 @@ SongLength measure_song_length(PlayerState& loaded, bool no_loop, const SongLeng
         }
         if (row_start) {
             const RowStart start{state.order, state.row};
+            if (row_starts != nullptr) {
+                const auto position =
+                    static_cast<uint32_t>(start.order << 16 | (start.row & 0xFFFF));
+                row_starts->try_emplace(position, length.frames);
+            }
             const auto [seen, first] =
                 visited.try_emplace(state_key(state), Visit{start, length.frames});
             const Visit& visit = seen->second;

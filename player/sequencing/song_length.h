@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "player/song/player_state.h"
 
@@ -51,7 +52,14 @@ struct SongLengthLimits {
 // Ctrl-C or SIGTERM that the tool caught (platform/interrupt.h) ends the scan
 // with SongEnd::unknown. The state passed in is left as it was (the scan
 // restores the sample finetunes that effect E5 changes on the way).
+// The frames from the start to the first time each row began, keyed by
+// (order << 16) | row as player_get_position gives it: what a position
+// means in time for a player that shows where the song is.
+using RowStartFrames = std::unordered_map<uint32_t, uint64_t>;
+
+// With row_starts, it also records when each row the scan passes first began.
 SongLength measure_song_length(PlayerState& loaded, bool no_loop,
-                               const SongLengthLimits& limits = {});
+                               const SongLengthLimits& limits = {},
+                               RowStartFrames* row_starts = nullptr);
 
 }  // namespace tolka

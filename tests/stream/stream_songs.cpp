@@ -45,11 +45,11 @@ std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t
     return out;
 }
 
-std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song) {
+std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song, uint32_t master_volume) {
     std::vector<uint8_t> out;
     auto state = load_xm(song);
     if (!state) return out;
-    state->master_volume.store(MASTER_VOLUME_UNITY);
+    state->master_volume.store(master_volume);
     state->no_loop = 1;
     state->on_song_end = [](PlayerState& s) { s.song_ended.store(1); };
     for (int block = 0; block < 100000 && state->song_ended.load() == 0; ++block) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "player/output/master_volume.h"
+
 namespace tolka {
 
 constexpr uint32_t BLOCK_BYTES = 4096;
@@ -26,8 +28,10 @@ std::vector<uint8_t> tone_song_bytes(const ToneSong& song);
 // looping, as 16-bit stereo bytes.
 std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks);
 
-// The whole song played once (no loop) at unity volume, to its last frame.
-std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song);
+// The whole song played once (no loop) at a master volume gain (unity
+// unless given), to its last frame.
+std::vector<uint8_t> played_once_bytes(const std::vector<uint8_t>& song,
+                                       uint32_t master_volume = MASTER_VOLUME_UNITY);
 
 // Bytes of a file; empty when it can't be read.
 std::vector<uint8_t> read_file(const std::string& path);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/tolka-play/controls.h"
 #include "apps/tolka-play/playlist.h"
 #include "tests/stream/stream_songs.h"
 
@@ -98,7 +99,8 @@ TEST(TolkaPlay, NoLoopPlaysFastSongsToTheirLastFrame) {
         const PlayerRun run = run_player("--no-loop " + song, &played);
         std::remove(song.c_str());
         EXPECT_EQ(run.exit_code, 0) << tone.title << ": " << run.output;
-        const std::vector<uint8_t> expected = played_once_bytes(bytes);
+        const std::vector<uint8_t> expected =
+            played_once_bytes(bytes, master_volume_gain(PLAY_START_VOLUME_LEVEL));
         const size_t expected_first = first_sounding_byte(expected);
         const size_t first = first_sounding_byte(played);
         ASSERT_GE(first, expected_first) << tone.title;

@@ -1,5 +1,6 @@
 // Which pack the viewer shows: the named folder, else the current folder
-// when it holds a pack, else the pack installed beside the program's bin/.
+// when it holds a pack, else the program's own folder, else the pack
+// installed beside the program's bin/.
 #include "viewer/pack_folder.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ TEST_F(PackFolder, ChoosesByArgumentThenCurrentFolderThenInstalledPack) {
          PackOrigin::current_folder, "pack"},
         {"installed pack when the current folder has none", nullptr, "plain", "usr/bin/tolka",
          PackOrigin::installed, "usr/share/tolka/pack"},
+        {"the pack beside the program", nullptr, "plain", "pack/tolka.exe",
+         PackOrigin::beside_program, "pack"},
         {"art folder alone is no pack", nullptr, "half", "usr/bin/tolka", PackOrigin::installed,
          "usr/share/tolka/pack"},
         {"named folder without a pack never falls back", "plain", "pack", "usr/bin/tolka",
@@ -83,6 +86,7 @@ TEST_F(PackFolder, TheErrorNamesTheFolderOrTheInstalledPlace) {
               "'plain' holds no pack (no ascii and music folders)");
     const std::string error = find_pack(nullptr, at("plain"), at("opt/bin/tolka")).error;
     EXPECT_NE(error.find(at("opt/share/tolka/pack")), std::string::npos) << error;
+    EXPECT_NE(error.find("'" + at("opt/bin") + "'"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -50,6 +50,23 @@ TEST(WindowsFiles, OpenOnlyFilesOnADisk) {
     std::filesystem::remove_all(folder);
 }
 
+// A file that another program holds open for writing (an editor, a tracker
+// saving) still opens, and it can be deleted while we hold it.
+TEST(WindowsFiles, OpenWhileAnotherProgramWrites) {
+    const std::filesystem::path path = ::testing::TempDir() + "tolka_windows_shared.bin";
+    std::ofstream(path, std::ios::binary) << "hello";
+    const HANDLE writer = CreateFileA(path.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    FileHandle* file = file_open_shared(path.string().c_str());
+    CloseHandle(writer);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file_size(file), 5u);
+    EXPECT_NE(DeleteFileA(path.string().c_str()), 0);
+    file_close(file);
+    std::filesystem::remove(path);
+}
+
 TEST(WindowsDirectory, CurrentDirectoryFitsOrIsEmpty) {
     char path[260] = {};
     ASSERT_TRUE(current_directory(path, sizeof path));

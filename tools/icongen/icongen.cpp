@@ -1,12 +1,15 @@
-// icongen OUT.png OUT.cpp: the 48 x 48 icon of the desktop entry, and the
-// same pixels as the source of resources/app_icon.cpp, which the window
-// shows. The letters "tk" of Font437, three times enlarged, each pixel
-// column in its own ramp colour as the art canvas colours its characters,
-// inside a ramp frame.
+// icongen OUT.png OUT.cpp [OUT-256.png OUT.svg]: the 48 x 48 icon of the
+// desktop entry, and the same pixels as the source of
+// resources/app_icon.cpp, which the window shows; with the last two, the
+// same drawing at 256 x 256 and as a scalable picture for desktops that ask
+// for larger icons. The letters "tk" of Font437, three times enlarged, each
+// pixel column in its own ramp colour as the art canvas colours its
+// characters, inside a ramp frame.
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "viewer/art_canvas.h"
@@ -18,9 +21,11 @@ using namespace tolka;
 
 constexpr int SIZE = 48;
 constexpr int SCALE = 3;
+constexpr int LARGE_SIZE = 256;
 
 struct Pixel {
     uint8_t r, g, b, a;
+    bool operator==(const Pixel&) const = default;
 };
 
 Pixel from_rgb(uint32_t rgb) {
@@ -54,7 +59,22 @@ std::vector<Pixel> draw_icon() {
     return image;
 }
 
-bool write_rgba_png(const char* path, std::vector<Pixel>& image) {
+// The drawing at `size` pixels square, each pixel taking the colour of the
+// drawing's pixel under its centre: the letters' 3-pixel cells land on whole
+// 16-pixel cells at 256, and the frame is as thick on every side.
+std::vector<Pixel> enlarged(const std::vector<Pixel>& image, int size) {
+    std::vector<Pixel> large(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int from_x = (2 * x + 1) * SIZE / (2 * size);
+            const int from_y = (2 * y + 1) * SIZE / (2 * size);
+            large[static_cast<size_t>(y) * size + x] = image[from_y * SIZE + from_x];
+        }
+    }
+    return large;
+}
+
+bool write_rgba_png(const char* path, std::vector<Pixel>& image, int size) {
     FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -62,11 +82,12 @@ bool write_rgba_png(const char* path, std::vector<Pixel>& image) {
     bool written = false;
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, SIZE, SIZE, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        for (int y = 0; y < SIZE; ++y) {
-            png_write_row(png, reinterpret_cast<png_const_bytep>(&image[y * SIZE]));
+        for (int y = 0; y < size; ++y) {
+            png_write_row(png,
+                          reinterpret_cast<png_const_bytep>(&image[static_cast<size_t>(y) * size]));
         }
         png_write_end(png, nullptr);
         written = true;
@@ -94,20 +115,57 @@ bool write_pixel_source(const char* path, const std::vector<Pixel>& image) {
     return std::fclose(file) == 0;
 }
 
+// The drawing as a scalable picture: one rectangle for each run of a colour
+// along a pixel row, with crisp edges so that it stays pixel art at any size.
+bool write_svg(const char* path, const std::vector<Pixel>& image) {
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    std::fprintf(file,
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                 "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
+                 SIZE, SIZE, SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE;) {
+            const Pixel colour = image[y * SIZE + x];
+            int run = 1;
+            while (x + run < SIZE && image[y * SIZE + x + run] == colour) ++run;
+            std::fprintf(file,
+                         "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" "
+                         "fill=\"#%02x%02x%02x\"/>\n",
+                         x, y, run, colour.r, colour.g, colour.b);
+            x += run;
+        }
+    }
+    std::fputs("</svg>\n", file);
+    return std::fclose(file) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    if (argc != 3 && argc != 5) {
         const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
         std::fputs(
-            "usage: icongen OUT.png OUT.cpp\n"
+            "usage: icongen OUT.png OUT.cpp [OUT-256.png OUT.svg]\n"
             "Draws the 48 x 48 icon of the desktop entry and writes its pixels\n"
-            "as the source of the window's icon.\n",
+            "as the source of the window's icon; with the last two, also the\n"
+            "256 x 256 icon and the scalable one.\n",
             help ? stdout : stderr);
         return help ? 0 : 2;
     }
     std::vector<Pixel> image = draw_icon();
-    if (!write_rgba_png(argv[1], image)) {
+    if (argc == 5) {
+        std::vector<Pixel> large = enlarged(image, LARGE_SIZE);
+        if (!write_rgba_png(argv[3], large, LARGE_SIZE)) {
+            std::fprintf(stderr, "icongen: cannot write '%s'\n", argv[3]);
+            return 1;
+        }
+        if (!write_svg(argv[4], image)) {
+            std::fprintf(stderr, "icongen: cannot write '%s'\n", argv[4]);
+            return 1;
+        }
+    }
+    if (!write_rgba_png(argv[1], image, SIZE)) {
         std::fprintf(stderr, "icongen: cannot write '%s'\n", argv[1]);
         return 1;
     }

@@ -36,8 +36,11 @@ FileHandle* file_open_shared(const char* path, FileOpenError* why) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return refuse(FileOpenError::not_regular, why);
     }
-    const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Another program may hold the file open for writing, or rename or
+    // delete it, as on other systems; reads stop short where it has shrunk.
+    const HANDLE handle =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return refuse(FileOpenError::missing, why);
     // Pipes, consoles and devices such as NUL have no size to read the whole
     // of; only files on a disk are read.
