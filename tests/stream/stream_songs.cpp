@@ -31,11 +31,12 @@ std::vector<uint8_t> tone_song_bytes(const ToneSong& tone) {
     return write_xm(song);
 }
 
-std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks) {
+std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks,
+                                      uint32_t master_volume) {
     std::vector<uint8_t> out;
     auto state = load_xm(song);
     if (!state) return out;
-    state->master_volume.store(MASTER_VOLUME_UNITY);
+    state->master_volume.store(master_volume);
     for (uint32_t b = 0; b < blocks; ++b) {
         int32_t index = state->write_index;
         render_block(*state);

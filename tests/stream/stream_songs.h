@@ -24,9 +24,10 @@ struct ToneSong {
 // One channel playing a looped square wave from order 0, row 0.
 std::vector<uint8_t> tone_song_bytes(const ToneSong& song);
 
-// The first `blocks` blocks the renderer makes of the song at unity volume,
-// looping, as 16-bit stereo bytes.
-std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks);
+// The first `blocks` blocks the renderer makes of the song at a master volume
+// gain (unity unless given), looping, as 16-bit stereo bytes.
+std::vector<uint8_t> reference_blocks(const std::vector<uint8_t>& song, uint32_t blocks,
+                                      uint32_t master_volume = MASTER_VOLUME_UNITY);
 
 // The whole song played once (no loop) at a master volume gain (unity
 // unless given), to its last frame.

@@ -118,7 +118,8 @@ TEST(TolkaPlay, NoLoopEndsALoopingSongOnItsPlayedOnceFrame) {
     const ToneSong tone{.title = "looping", .rows = 24, .speed = 2, .jumps_back = true};
     const std::vector<uint8_t> bytes = tone_song_bytes(tone);
     const size_t once_bytes = 24 * 2 * 960 * 4;
-    std::vector<uint8_t> expected = reference_blocks(bytes, once_bytes / BLOCK_BYTES + 1);
+    std::vector<uint8_t> expected = reference_blocks(bytes, once_bytes / BLOCK_BYTES + 1,
+                                                     master_volume_gain(PLAY_START_VOLUME_LEVEL));
     expected.resize(once_bytes);
     const std::string song = write_song(bytes);
     std::vector<uint8_t> played;
