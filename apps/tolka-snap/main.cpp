@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/common/output_path.h"
 #include "apps/tolka-snap/options.h"
 #include "apps/tolka-snap/png_file.h"
 #include "apps/tolka-snap/state_json.h"
@@ -64,6 +65,12 @@ int run(SnapOptions options) {
     if (pack.origin == PackOrigin::none) {
         std::fprintf(stderr, "%s: %s\n", PROGRAM, pack.error.c_str());
         return 2;
+    }
+    // Outputs are checked before the run, so that a wrong name costs no run.
+    for (const std::string* path : {&options.png_path, &options.wav_path}) {
+        if (path->empty()) continue;
+        const std::string problem = output_problem(*path, {}, true);
+        if (!problem.empty()) return fail("cannot write '" + *path + "': " + problem);
     }
     options.png_path = absolute(options.png_path);
     options.wav_path = absolute(options.wav_path);

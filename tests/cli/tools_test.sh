@@ -91,6 +91,8 @@ missing.xm|No such file or directory
 TABLE
 expect 1 "^tolka-render: $work/no/such/out.wav: folder '$work/no/such': No such file or directory\$" \
     "$render" "$song" "$work/no/such/out.wav"
+expect 1 "^tolka-snap: cannot write 'no/such/x.png': folder 'no/such': No such file or directory\$" \
+    "$snap" --root "$work/pack" --png no/such/x.png
 
 # Outputs: not replaced without --force, never the song itself (by
 # identity, whatever the name), and nothing left by a refused one.
