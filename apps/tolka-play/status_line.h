@@ -21,8 +21,8 @@ struct PlayStatus {
 
 // "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  described  paused"
 // in at most columns - 1 characters (the last column would make the terminal
-// wrap): narrower terminals get the line without the bar, then without the
-// profile, then in short forms, with the title shortened to what is left.
+// wrap): narrower terminals get the line without the profile, then without
+// the bar, then in short forms, with the title shortened to what is left.
 std::string status_line(const PlayStatus& status, size_t columns);
 
 }  // namespace tolka
