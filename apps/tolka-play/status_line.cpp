@@ -66,8 +66,14 @@ std::string after_title(const PlayStatus& status, Form form) {
     return text + state_text(status, form >= Form::short_form ? " " : "  ");
 }
 
-// Control bytes would move the cursor or change colours, and bytes above
-// 0x7E may take no column or two: a title shows as printable ASCII only.
+std::string shortened(const std::string& title, size_t room) {
+    if (title.size() <= room) return title;
+    if (room < 6) return title.substr(0, room);
+    return title.substr(0, room - 3) + "...";
+}
+
+}  // namespace
+
 std::string printable(const std::string& title) {
     std::string text = title;
     for (char& c : text) {
@@ -76,14 +82,6 @@ std::string printable(const std::string& title) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-
-std::string shortened(const std::string& title, size_t room) {
-    if (title.size() <= room) return title;
-    if (room < 6) return title.substr(0, room);
-    return title.substr(0, room - 3) + "...";
-}
-
-}  // namespace
 
 std::string status_line(const PlayStatus& status, size_t columns) {
     const size_t room = columns > 1 ? columns - 1 : 1;

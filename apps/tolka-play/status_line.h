@@ -19,6 +19,11 @@ struct PlayStatus {
     const char* profile = "described";  // the playback profile's name
 };
 
+// A song's title as the terminal shows it: control bytes would move the
+// cursor or change colours, and bytes above 0x7E may take no column or two,
+// so every byte outside printable ASCII shows as '?'; trailing blanks go.
+std::string printable(const std::string& title);
+
 // "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  described  paused"
 // in at most columns - 1 characters (the last column would make the terminal
 // wrap): narrower terminals get the line without the profile, then without
