@@ -173,7 +173,7 @@ Next play_song(const SongPlay& song, RawKeyboard* keyboard, Controls& controls, 
         return Next::following;
     }
     played = true;
-    std::printf("%s: \"%s\"\n", song.path.c_str(), player_get_title());
+    std::printf("%s: \"%s\"\n", song.path.c_str(), printable(player_get_title()).c_str());
     std::fflush(stdout);
     const Next next = play_started_song(song, keyboard, controls);
     if (keyboard != nullptr) std::printf("\n");

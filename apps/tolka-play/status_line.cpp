@@ -36,8 +36,9 @@ std::string state_text(const PlayStatus& status, const char* gap) {
     return text;
 }
 
-// The forms of everything after the title, longest first.
-enum class Form { with_bar, without_bar, without_profile, short_form, shortest };
+// The forms of everything after the title, longest first: the profile's
+// name goes before the bar does.
+enum class Form { everything, without_profile, without_bar, short_form, shortest };
 
 std::string after_title(const PlayStatus& status, Form form) {
     const unsigned order = status.position >> 16;
@@ -54,8 +55,8 @@ std::string after_title(const PlayStatus& status, Form form) {
                       status.volume_level);
     } else {
         const std::string bar =
-            form == Form::with_bar ? progress_bar(status.elapsed_ms, status.length_ms) : "";
-        const std::string profile = form == Form::without_profile ? "" : status.profile;
+            form == Form::without_bar ? "" : progress_bar(status.elapsed_ms, status.length_ms);
+        const std::string profile = form == Form::everything ? status.profile : "";
         std::snprintf(text, sizeof text, "  %u/%u  %s / %s%s  order %03u row %03u  vol %2u%s%s",
                       status.song_number, status.song_count, elapsed.c_str(), length.c_str(),
                       bar.c_str(), order, row, status.volume_level, profile.empty() ? "" : "  ",
@@ -63,17 +64,6 @@ std::string after_title(const PlayStatus& status, Form form) {
     }
     // The short forms take single spaces between fields.
     return text + state_text(status, form >= Form::short_form ? " " : "  ");
-}
-
-// Control bytes would move the cursor or change colours, and bytes above
-// 0x7E may take no column or two: a title shows as printable ASCII only.
-std::string printable(const std::string& title) {
-    std::string text = title;
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) c = '?';
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 std::string shortened(const std::string& title, size_t room) {
@@ -84,11 +74,20 @@ std::string shortened(const std::string& title, size_t room) {
 
 }  // namespace
 
+std::string printable(const std::string& title) {
+    std::string text = title;
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7E) c = '?';
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::string status_line(const PlayStatus& status, size_t columns) {
     const size_t room = columns > 1 ? columns - 1 : 1;
     const std::string title = printable(status.title);
     std::string tail;
-    for (const Form form : {Form::with_bar, Form::without_bar, Form::without_profile,
+    for (const Form form : {Form::everything, Form::without_profile, Form::without_bar,
                             Form::short_form, Form::shortest}) {
         tail = after_title(status, form);
         if (tail.size() + std::min(title.size(), SHORTEST_TITLE) <= room) {

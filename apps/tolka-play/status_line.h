@@ -19,10 +19,15 @@ struct PlayStatus {
     const char* profile = "classic";  // the playback profile's name
 };
 
+// A song's title as the terminal shows it: control bytes would move the
+// cursor or change colours, and bytes above 0x7E may take no column or two,
+// so every byte outside printable ASCII shows as '?'; trailing blanks go.
+std::string printable(const std::string& title);
+
 // "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  described  paused"
 // in at most columns - 1 characters (the last column would make the terminal
-// wrap): narrower terminals get the line without the bar, then without the
-// profile, then in short forms, with the title shortened to what is left.
+// wrap): narrower terminals get the line without the profile, then without
+// the bar, then in short forms, with the title shortened to what is left.
 std::string status_line(const PlayStatus& status, size_t columns);
 
 }  // namespace tolka

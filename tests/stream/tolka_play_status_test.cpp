@@ -51,6 +51,15 @@ TEST(TolkaPlayStatus, FitsTheTerminalsWidth) {
         EXPECT_NE(line.find("paused"), std::string::npos) << line;
         EXPECT_NE(line.find("loop 2"), std::string::npos) << line;
     }
+    // A short title leaves room for the bar at 80 columns: the profile's name
+    // gives way first.
+    PlayStatus plain = status;
+    plain.title = "Aurora";
+    plain.paused = false;
+    plain.pass = 1;
+    const std::string line = status_line(plain, 80);
+    EXPECT_NE(line.find(" [#####"), std::string::npos) << line;
+    EXPECT_EQ(line.find("described"), std::string::npos) << line;
     for (size_t columns = 0; columns < 200; ++columns) {
         EXPECT_LT(status_line(status, columns).size(), std::max<size_t>(columns, 2)) << columns;
     }
