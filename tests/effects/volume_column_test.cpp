@@ -95,7 +95,9 @@ TEST(VolumeColumn, SecondVibratoInATickWins) {
     rig.channel.vibrato_speed = 4;
     rig.tick(1, 4, 0x48, 0xB2);  // the later tick uses the stored speed 4
     EXPECT_EQ(rig.channel.vibrato_pos, 8);
-    EXPECT_EQ(rig.channel.period_offset, (49 * 2 >> 5) >> 1);  // depth 2 from the column
+    // Effect 4 at position 4 with the column's depth 2: sine 49 x 2 / 32 = 3,
+    // halved to 1.
+    EXPECT_EQ(rig.channel.period_offset, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "player/mixing/renderer.h"
 #include "player/output/master_volume.h"
+#include "player/sequencing/song_length.h"
 #include "player/song/sources.h"
 #include "tests/support/xm_writer.h"
 
@@ -44,12 +46,8 @@ LoadError play_or_refuse(PlayerState& state, const std::vector<uint8_t>& bytes, 
     return error;
 }
 
-LoadError play_or_refuse(const std::vector<uint8_t>& bytes, int blocks) {
-    return play_or_refuse(*make_player_state(), bytes, blocks);
-}
-
 std::vector<uint8_t> real_song() {
-    const std::string path = "/usr/share/games/heroes/mod/intro.xm";
+    const std::string path = HEROES_SONG_FOLDER "intro.xm";
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -127,12 +125,27 @@ struct SongCase {
     LoadError expected;
 };
 
+// The processor time a case may take: far above what any case needs (well
+// under a second), far below what a runaway takes (a song-length scan that
+// ran to its two hours of song time took 50 s here). Not a speed test.
+constexpr double RUNAWAY_CPU_SECONDS = 10.0;
+
+double cpu_seconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Each case loads and plays 64 blocks, or is refused; a song that loads is
+// then measured as the tools measure songs before they play them.
 void run_cases(const std::vector<SongCase>& cases, uint16_t channels = 2) {
     for (const SongCase& c : cases) {
         SCOPED_TRACE(c.what);
         XmSong song = sounding_song(channels);
         c.change(song);
-        EXPECT_EQ(play_or_refuse(write_xm(song), 64), c.expected) << c.what;
+        const double start = cpu_seconds();
+        auto state = make_player_state();
+        EXPECT_EQ(play_or_refuse(*state, write_xm(song), 64), c.expected) << c.what;
+        if (c.expected == LoadError::none) measure_song_length(*state, true);
+        EXPECT_LT(cpu_seconds() - start, RUNAWAY_CPU_SECONDS) << c.what << " ran away";
     }
 }
 
@@ -254,6 +267,17 @@ TEST(HostileSongs, EnvelopesJumpsAndTempos) {
         {"BPM 1 in the header", [](XmSong& s) { s.bpm = 1; }, LoadError::none},
         {"BPM 255 in the header", [](XmSong& s) { s.bpm = 255; }, LoadError::none},
         {"BPM 65535 in the header", [](XmSong& s) { s.bpm = 65535; }, LoadError::none},
+        {"BPM 65535, 64 channels, 256 rows of 31 x 16 ticks in 256 orders",
+         [](XmSong& s) {
+             s = sounding_song(64);
+             s.bpm = 65535;
+             s.speed = 31;
+             s.orders.assign(256, 0);
+             s.patterns[0].rows = 256;
+             for (uint16_t row = 0; row < 256; ++row)
+                 s.patterns[0].set(row, 1, {0, 0, 0, FX_E, 0xEF});
+         },
+         LoadError::none},
         {"F00", cell(0, FX_F, 0), LoadError::none},
         {"FFF", cell(0, FX_F, 0xFF), LoadError::none},
     });

@@ -19,7 +19,7 @@
 namespace tolka {
 namespace {
 
-const std::string SONG_FOLDER = "/usr/share/games/heroes/mod/";
+const std::string SONG_FOLDER = HEROES_SONG_FOLDER;
 const char* const SONG_NAMES[] = {"endscroll.xm", "heroes01.xm", "heroes02.xm", "heroes03.xm",
                                   "heroes04.xm",  "heroes05.xm", "heroes06.xm", "heroes07.xm",
                                   "heroes08.xm",  "heroes09.xm", "heroes10.xm", "intro.xm",

@@ -16,7 +16,7 @@
 namespace tolka {
 namespace {
 
-const char* const SONG_FOLDER = "/usr/share/games/heroes/mod/";
+const char* const SONG_FOLDER = HEROES_SONG_FOLDER;
 constexpr int MAX_BLOCKS = 10 * 60 * 48000 / BLOCK_FRAMES;
 
 void mark_end(PlayerState& state) {

@@ -70,9 +70,10 @@ TEST(AutovibratoStep, UpdateVoiceAddsItToTheVibratoOffsetAndRecomputesPitch) {
     rig.update(0);
     EXPECT_EQ(rig.channel.period_offset, 74);
     EXPECT_EQ(rig.channel.flags & UPDATE_PITCH, UPDATE_PITCH);
-    EXPECT_EQ(
-        rig.voices[0].step_frac,
-        static_cast<uint32_t>((uint64_t{period_frequency(*rig.state, 4608, 74)} << 32) / 48000));
+    // C-4 raised by 74/768 of an octave: 8363 x 2^(74/768) = 8941 Hz, a step
+    // of 8941 / 48000 frames, as a 32-bit fraction.
+    EXPECT_EQ(rig.voices[0].step_int, 0u);
+    EXPECT_EQ(rig.voices[0].step_frac, 800027137u);
 }
 
 }  // namespace

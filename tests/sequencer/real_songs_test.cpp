@@ -16,7 +16,7 @@
 namespace tolka {
 namespace {
 
-constexpr const char* SONG_FOLDER = "/usr/share/games/heroes/mod";
+constexpr const char* SONG_FOLDER = HEROES_SONG_FOLDER;
 constexpr int TICKS = 500;
 
 std::vector<std::string> real_songs() {

@@ -227,7 +227,7 @@ struct HeroesLength {
 class HeroesSongLength : public testing::TestWithParam<HeroesLength> {};
 
 TEST_P(HeroesSongLength, AgreesWithXmpWithinOneTick) {
-    const std::string path = std::string("/usr/share/games/heroes/mod/") + GetParam().name + ".xm";
+    const std::string path = std::string(HEROES_SONG_FOLDER) + GetParam().name + ".xm";
     std::ifstream file(path, std::ios::binary);
     if (!file) GTEST_SKIP() << path << " is not installed (package heroes-sound-tracks)";
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -154,11 +155,18 @@ TEST(TolkaPlay, PlaylistSkipsWhatIsNotARegularFile) {
     EXPECT_NE(run.output.find("\"after\""), std::string::npos) << run.output;
 }
 
+bool device_has_played(const std::string& sink) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(sink, error);
+    return !error && size > 0;
+}
+
 // A looping song plays until a signal ends tolka-play with 128 + its number.
 TEST(TolkaPlay, SignalsEndItWithTheShellsExitCodes) {
     const std::string song = write_song(tone_song_bytes({}));
     const std::string sink = ::testing::TempDir() + "tolka_play_signal_" + std::to_string(getpid());
     for (const auto& [signal_number, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        std::remove(sink.c_str());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -168,8 +176,13 @@ TEST(TolkaPlay, SignalsEndItWithTheShellsExitCodes) {
             execl(TOLKA_PLAY_PATH, TOLKA_PLAY_PATH, song.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        kill(child, signal_number);
+        // Ready once the device plays: its handlers are in place by then.
+        for (int i = 0; i < 5000 && !device_has_played(sink); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const bool ready = device_has_played(sink);
+        kill(child, ready ? signal_number : SIGKILL);
+        EXPECT_TRUE(ready) << "tolka-play did not start playing";
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << signal_number;
