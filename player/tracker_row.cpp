@@ -330,7 +330,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     if (cell.instrument != 0 && note == KEY_OFF_NOTE) {
         recall_sample_settings(channel, sample);
     } else if (cell.instrument != 0) {
-        instrument_reset(channel, sample);
+        instrument_reset(channel, recalled_sample(channel, sample));
         channel.tremor_count = 0;
     }
     // The sample's volume is set, not slid to, and so is the end of a

@@ -76,6 +76,20 @@ TEST(SongTrace, OnePointEnvelopeHoldsAndFadesAfterKeyOff) {
     }
 }
 
+// An instrument number without a note changes no sample: the volume and
+// panning it brings back are those of the sample that goes on playing, not
+// of the new instrument's.
+TEST(SongTrace, InstrumentWithoutNoteRecallsThePlayingSample) {
+    XmSong song = one_instrument_song(1, 1);
+    song.instruments = {plain_instrument(64), plain_instrument(32)};
+    song.instruments[1].samples[0].panning = 200;
+    song.patterns[0].set(0, 0, {C4, 1, 0x20}).set(1, 0, {0, 2}).set(2, 0, {C4, 2});
+    const auto volume_and_panning = [](Channel& c) { return c.volume * 1000 + c.panning; };
+    for (const std::vector<int32_t>& trace : both_profiles(song, 3, volume_and_panning)) {
+        EXPECT_EQ(trace, (std::vector<int32_t>{16100, 64100, 32200}));
+    }
+}
+
 TEST(SongTrace, NoteDelayStartsTheVoiceOnItsTick) {
     XmSong song = one_instrument_song(1, 4);
     song.patterns[0].set(0, 0, {C4, 1, 0, EXTENDED, 0xD2});
