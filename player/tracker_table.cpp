@@ -32,7 +32,7 @@ const TickEffectTable tracker_tick_effect_table =
                   {0x06, tracker_tick_vibrato_volume_slide},
                   {0x07, tracker_tick_tremolo},
                   {0x0E, tracker_tick_extended},  // E9 and EC (ED: the tick step)
-                  {0x14, tracker_tick_key_off},   // K keys off on its tick
+                  {0x14, nullptr},                // K: in the tick step, before envelopes
                   {0x1B, tracker_tick_multi_retrig},
                   {0x1D, tracker_tick_tremor},
               });

@@ -211,6 +211,13 @@ TEST(TrackerProfile, Envelopes) {
          8,
          panning_envelope,
          {32, 24, 16, 8, 0, 32, 64, 64}},
+        // K01 releases the held point on tick 1 itself: the fall is heard
+        // from tick 2.
+        {"K01 releases on its tick",
+         song_with(4, {{0, {C4, 1, 0, FX_K, 1}}}, with_envelopes(held_falling)),
+         4,
+         volume_envelope,
+         {64, 64, 48, 32}},
         // Lxx on a sustain point holds there; between points the envelope
         // goes on from the value at xx.
         {"L00 on the sustain point",
