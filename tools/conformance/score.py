@@ -98,6 +98,7 @@ ONSET_DB = 12.0
 ONSET_SPAN_MS = 10
 ONSET_SEARCH_MS = 25
 ONSET_SHIFT_MS = 10.0  # an onset this far off is heard as a flam
+MAX_DRIFT = 0.002  # ms of shift per ms of song: a recording's rate, not a fault
 ONSET_RUN = 3  # consecutive shifted onsets (or a quarter of them, at least this many)
 # Quiet tests and the steady buzz pass on silence, so each must also show
 # that the player plays the file's sounds: a channel alone, with its notes
@@ -247,6 +248,19 @@ def crossings(levels, middle, rising, start, stop):
     return np.nonzero(~above[:-1] & above[1:])[0] + start
 
 
+def without_drift(times, shifts):
+    """The shifts less a steady drift from the song's start: some recordings
+    run up to 0.15 % faster or slower than their sample's tuning says (in
+    every player alike), which moves the onsets apart by about 1 ms a
+    second. Only a drift of at most MAX_DRIFT is taken out; a shift that is
+    there from the start stays."""
+    if len(times) < 3:
+        return [int(shift) for shift in shifts]
+    slope = float(np.polyfit(times, shifts, 1)[0])
+    slope = max(-MAX_DRIFT, min(MAX_DRIFT, slope))
+    return [int(round(shift - slope * time)) for time, shift in zip(times, shifts)]
+
+
 def compare_onsets(left, right, offset_db, floor):
     """How far the render makes each of the recording's sharp changes of
     level from where the recording makes it: where each crosses the middle
@@ -255,7 +269,7 @@ def compare_onsets(left, right, offset_db, floor):
     count = min(len(ours), len(theirs))
     ours, theirs = ours[:count], theirs[:count]
     reach = ONSET_SPAN_MS
-    shifts = []
+    times, shifts = [], []
     for time in onset_times(theirs):
         if time - reach < 1 or time + reach >= count:
             continue
@@ -264,10 +278,11 @@ def compare_onsets(left, right, offset_db, floor):
         theirs_at = crossings(theirs, middle, rising, time - reach, time + reach)
         ours_at = crossings(ours, middle, rising, time - ONSET_SEARCH_MS, time + ONSET_SEARCH_MS)
         if len(theirs_at) == 0 or len(ours_at) == 0:
-            shifts.append(0)  # the render does not make this change: the level judges it
-            continue
+            continue  # the render does not make this change: the level judges it
         heard = theirs_at[np.argmin(np.abs(theirs_at - time))]
+        times.append(heard)
         shifts.append(int(ours_at[np.argmin(np.abs(ours_at - heard))] - heard))
+    shifts = without_drift(times, shifts)
     late = [shift >= ONSET_SHIFT_MS for shift in shifts]
     early = [shift <= -ONSET_SHIFT_MS for shift in shifts]
     shifted = sum(late) + sum(early)
@@ -415,6 +430,11 @@ def played_in_finetune_steps(right, sample, span):
     scores = []
     for ratio in (1.0, 1.0 / finetune_step_ratio(sample)):
         at = start_sample + (frames - start_right) * full * ratio
+        if sample.loop_type and sample.loop_length:
+            # A looped recording (PatLoop-Infinite) goes round its loop.
+            past = np.maximum(at - sample.loop_start, 0)
+            at = np.where(at >= sample.loop_start,
+                          sample.loop_start + np.mod(past, sample.loop_length), at)
         predicted = np.interp(at, np.arange(len(sample.data)), sample.data, right=0.0)
         heard = right[frames]
         scores.append(np.dot(predicted, heard) /

@@ -47,6 +47,12 @@ def gain_from(signal, db, seconds):
     return changed
 
 
+def drifting(signal, ratio):
+    """The signal played `ratio` times slower: its onsets drift later."""
+    frames = np.arange(len(signal), dtype=np.float64)
+    return np.interp(frames / ratio, frames, signal)
+
+
 def verdict_of(left, right):
     return score.compare(left, right)[0]
 
@@ -62,12 +68,12 @@ def comparison_cases():
         ("a 3.5 dB step over 100 ms passes", gain_from(gain_from(recording, -3.5, 2.0), 3.5, 2.1),
          recording, "pass"),
         ("a 1.5 dB step passes", gain_from(recording, -1.5, 2.0), recording, "pass"),
-        ("notes 12 ms late from the second second fail", passage(onset_delay_s=0.012,
-                                                                 rows_from=9), recording,
-         "onsets"),
-        ("notes a tick (20 ms) late fail", passage(onset_delay_s=0.020, rows_from=9), recording,
-         "onsets"),
-        ("notes 4 ms late pass", passage(onset_delay_s=0.004, rows_from=9), recording, "pass"),
+        ("notes 12 ms late fail", passage(onset_delay_s=0.012), recording, "onsets"),
+        ("notes a tick (20 ms) late from the second second fail",
+         passage(onset_delay_s=0.020, rows_from=9), recording, "onsets"),
+        ("notes 4 ms late pass", passage(onset_delay_s=0.004), recording, "pass"),
+        ("a drift of 1 ms a second (the recording's rate) passes",
+         drifting(recording, 1.001), recording, "pass"),
         ("one note 15 ms late passes", passage(onset_delay_s=0.015, rows_from=31), recording,
          "pass"),
     ]
