@@ -4,7 +4,7 @@ TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-d
 # The conformance scorer (tools/conformance) and the players it compares with;
 # not needed by the build or the tests.
 TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123"
-TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
+TOLKA_TEST_PACKAGES="python3 python3-numpy libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
 # Building the Debian package (dpkg-shlibdeps, and file to find the programs)
 # and checking the man pages.
 TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base lintian"

@@ -37,9 +37,8 @@ void start_delayed_note(Channel& channel, const Sample& sample, bool with_instru
 
 void row_sample_offset(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     if (args.param != 0) channel.sample_offset_memory = args.param * OFFSET_UNIT_FRAMES;
-    const uint64_t loop_end = uint64_t{args.sample.loop_start} + args.sample.loop_length;
     Voice& voice = *channel.voice;
-    if (channel.sample_offset_memory < loop_end) {
+    if (channel.sample_offset_memory < loop_end(args.sample)) {
         voice.start_offset = static_cast<int32_t>(channel.sample_offset_memory);
         return;
     }

@@ -86,7 +86,7 @@ void process_channel_row(PlayerState& state, Channel& channel, const PatternCell
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
 
     if (is_note(cell.note)) start_note(state, channel, cell, sample, tone_portamento);
-    if (cell.instrument != 0) instrument_reset(channel, sample);
+    if (cell.instrument != 0) instrument_reset(channel, recalled_sample(channel, sample));
     volume_column_row(state, channel, cell.volume);
     if (cell.note > LAST_NOTE || cell.effect == EFFECT_KEY_OFF) channel.key_off = 1;
     step_envelopes(channel, instrument);

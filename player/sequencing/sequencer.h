@@ -26,6 +26,10 @@ bool sequencer_step(PlayerState& state);
 const Pattern* process_row(PlayerState& state);
 void process_tick(PlayerState& state);
 void instrument_reset(Channel& channel, const Sample& sample);
+// The sample whose volume and panning an instrument number brings back:
+// `selected` where a note starts (or nothing plays), else the sample the
+// channel goes on playing, since a number without a note changes no sample.
+const Sample& recalled_sample(const Channel& channel, const Sample& selected);
 
 // Clears tremolo_pos and vibrato_pos unless their wave control keeps the
 // position across notes; shared by instrument_reset and the note delay.

@@ -34,6 +34,12 @@ void reset_wave_positions(Channel& channel) {
     if ((vibrato_control & 0x0C) == 0) channel.vibrato_pos = 0;
 }
 
+const Sample& recalled_sample(const Channel& channel, const Sample& selected) {
+    const Sample* playing = channel.voice->sample;
+    if ((channel.flags & UPDATE_TRIGGER) || playing == nullptr) return selected;
+    return *playing;
+}
+
 void instrument_reset(Channel& channel, const Sample& sample) {
     channel.volume = sample.volume;
     channel.panning = sample.panning;

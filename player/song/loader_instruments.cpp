@@ -42,11 +42,13 @@ void store_instrument_body(Instrument& instrument, const uint8_t* body) {
     instrument.fadeout = read_le16(tail + 14);
 }
 
-// Keeps every index that the envelopes will follow inside their 12 points.
+// Keeps every index that the envelopes will follow inside their points. An
+// envelope without points has nothing to follow and is off; one of a single
+// point holds that point's value (and its note fades out after a key-off).
 void bound_envelope(uint8_t& count, uint8_t sustain, uint8_t loop_start, uint8_t loop_end,
                     uint8_t& type) {
     if (count > MAX_ENVELOPE_POINTS) count = MAX_ENVELOPE_POINTS;
-    if (count < 2) {
+    if (count == 0) {
         type = 0;
         return;
     }

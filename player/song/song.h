@@ -56,6 +56,13 @@ struct Sample {
     int16_t* data;  // points just past this header in the same allocation
 };
 
+// The frame where a sample's loop ends (its end when it has no loop): a
+// sample offset at or past it starts no note, in both profiles. The loader
+// keeps the loop inside the sample, so the sum fits.
+inline uint32_t loop_end(const Sample& sample) {
+    return sample.loop_start + sample.loop_length;
+}
+
 // Instrument: the sample pointers, then bytes 33..240 of the file's
 // instrument header in the file's order and widths.
 struct Instrument {

@@ -2,6 +2,8 @@
 // row and tick processing, with their effect on the voices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "tests/sequencer/song_rig.h"
@@ -31,6 +33,61 @@ TEST(SongTrace, PatternLoopPlaysItsRowsAgain) {
     const std::vector<int32_t> expected = {0,  1, 2, 3, 4, 5, 6, 7,  8,  9,
                                            10, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     EXPECT_EQ(rows, expected);
+}
+
+// `field` of channel 0 after each of `steps` ticks, in both profiles.
+std::vector<std::vector<int32_t>> both_profiles(const XmSong& song, int steps,
+                                                const std::function<int32_t(Channel&)>& field) {
+    std::vector<std::vector<int32_t>> traces;
+    for (PlaybackProfile profile : {PlaybackProfile::described, PlaybackProfile::tracker}) {
+        SongRun run(song);
+        run.state->profile = profile;
+        std::vector<int32_t>& trace = traces.emplace_back();
+        for (int i = 0; i < steps; ++i) {
+            run.step();
+            trace.push_back(field(run.channel()));
+        }
+    }
+    return traces;
+}
+
+int32_t heard_volume(Channel& c) {
+    return c.voice->volume;
+}
+
+// An envelope of a single point holds that point's value; a key-off then
+// fades the note out as on any enveloped note, instead of cutting it.
+TEST(SongTrace, OnePointEnvelopeHoldsAndFadesAfterKeyOff) {
+    XmSong song = one_instrument_song(1, 2);
+    XmInstrument& instrument = song.instruments[0];
+    instrument.volume_envelope = {{{0, 32}}, {}, 0, 0, 0, ENVELOPE_ON};
+    instrument.fadeout = 8192;  // 16384 of 65536 a tick: silent 4 ticks after the key-off
+    song.patterns[0].set(0, 0, {C4, 1}).set(1, 0, {97});
+    for (const std::vector<int32_t>& trace : both_profiles(song, 8, heard_volume)) {
+        // Held at the point's value; after the key-off (tick 2) the fade
+        // is heard over several ticks, never rising, silent by the end.
+        EXPECT_GT(trace[0], 0);
+        EXPECT_EQ(trace[1], trace[0]);
+        EXPECT_TRUE(std::is_sorted(trace.begin() + 1, trace.end(), std::greater<>()));
+        EXPECT_GT(std::count_if(trace.begin() + 2, trace.end(),
+                                [&](int32_t v) { return v > 0 && v < trace[0]; }),
+                  1);
+        EXPECT_EQ(trace.back(), 0);
+    }
+}
+
+// An instrument number without a note changes no sample: the volume and
+// panning it brings back are those of the sample that goes on playing, not
+// of the new instrument's.
+TEST(SongTrace, InstrumentWithoutNoteRecallsThePlayingSample) {
+    XmSong song = one_instrument_song(1, 1);
+    song.instruments = {plain_instrument(64), plain_instrument(32)};
+    song.instruments[1].samples[0].panning = 200;
+    song.patterns[0].set(0, 0, {C4, 1, 0x20}).set(1, 0, {0, 2}).set(2, 0, {C4, 2});
+    const auto volume_and_panning = [](Channel& c) { return c.volume * 1000 + c.panning; };
+    for (const std::vector<int32_t>& trace : both_profiles(song, 3, volume_and_panning)) {
+        EXPECT_EQ(trace, (std::vector<int32_t>{16100, 64100, 32200}));
+    }
 }
 
 TEST(SongTrace, NoteDelayStartsTheVoiceOnItsTick) {

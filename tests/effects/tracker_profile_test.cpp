@@ -211,6 +211,13 @@ TEST(TrackerProfile, Envelopes) {
          8,
          panning_envelope,
          {32, 24, 16, 8, 0, 32, 64, 64}},
+        // K01 releases the held point on tick 1 itself: the fall is heard
+        // from tick 2.
+        {"K01 releases on its tick",
+         song_with(4, {{0, {C4, 1, 0, FX_K, 1}}}, with_envelopes(held_falling)),
+         4,
+         volume_envelope,
+         {64, 64, 48, 32}},
         // Lxx on a sustain point holds there; between points the envelope
         // goes on from the value at xx.
         {"L00 on the sustain point",
@@ -607,10 +614,31 @@ TEST(TrackerProfile, PortamentoDownWrapsAt16Bits) {
     EXPECT_EQ(periods[61], 4608 + 60 * 1020 - 65536);
 }
 
+// A 512-frame sample whose forward loop ends at `loop_end`.
+XmInstrument long_looped_instrument(uint32_t loop_end) {
+    XmInstrument instrument = plain_instrument();
+    instrument.samples[0] =
+        XmSample::looped(XmSample::pcm8(std::vector<int16_t>(512, 40)), LOOP_FORWARD, 0, loop_end);
+    return instrument;
+}
+
 TEST(TrackerProfile, Portamento) {
-    XmSong offset = song_with(1, {{0, {C4, 1, 0, 9, 0x01}}});  // 256 frames, the sample has 8
+    const XmCell offset_256 = {C4, 1, 0, 9, 0x01};
     check({
-        {"sample offset past the end stops", offset, 1, sounding, {0}},
+        // 901 is 256 frames: a note starts only where that lies before the
+        // loop's end (the sample's end without a loop), not merely inside
+        // the sample.
+        {"sample offset past the end stops", song_with(1, {{0, offset_256}}), 1, sounding, {0}},
+        {"sample offset past the loop's end stops",
+         song_with(1, {{0, offset_256}}, long_looped_instrument(128)),
+         1,
+         sounding,
+         {0}},
+        {"sample offset inside the loop plays",
+         song_with(1, {{0, offset_256}}, long_looped_instrument(300)),
+         1,
+         sounding,
+         {1}},
         // Tone portamento toward a note above, speed 0x10: 64 per tick.
         {"tone portamento",
          song_with(3, {{0, {C4, 1}}, {1, {C4 + 1, 0, 0, 3, 0x10}}}),

@@ -69,7 +69,8 @@ TEST(LoadInstruments, EnvelopeIndicesStayWithinTheirPoints) {
     };
     const uint8_t all = ENVELOPE_ON | ENVELOPE_SUSTAIN | ENVELOPE_LOOP;
     const Case cases[] = {
-        {"one point", 1, 0, 0, 0, all, 1, 0},
+        {"one point", 1, 0, 0, 0, all, 1, all},
+        {"one point, sustain beyond it", 1, 1, 0, 0, all, 1, ENVELOPE_ON | ENVELOPE_LOOP},
         {"zero points", 0, 0, 0, 0, ENVELOPE_ON, 0, 0},
         {"all inside", 4, 3, 1, 3, all, 4, all},
         {"sustain at count", 4, 4, 0, 1, all, 4, ENVELOPE_ON | ENVELOPE_LOOP},

@@ -238,7 +238,7 @@ TEST(GoldenRenders, OutputOfTheFirst200BlocksIsUnchanged) {
     const Case cases[] = {
         {"pitch", pitch_song(), 0xd76c6b1f9019b562ull},
         {"volume", volume_song(), 0xae36a0e9d584b39full},
-        {"flow", flow_song(), 0x14e9e1c64b86ca0cull},
+        {"flow", flow_song(), 0x4542727e1b83912cull},
     };
     for (const Case& c : cases) {
         const GoldenRender render = render_golden(c.song);

@@ -32,9 +32,15 @@ import listening
 import xm_recording
 from spectra import (MATCH_FLOOR, PITCH_TOLERANCE_CENTS, PITCH_WINDOW, STEPS_PER_SEMITONE,
                      best_shift, log_spectra)
+import xm_file
 from xm_file import read_song
 
 RATE = 48000
+# The players: tolka-render's profiles (the --profile given; tolka: none,
+# the default) and two peers. "classic" is the default profile's name to
+# users; tolka-render still takes "described" for it.
+PROFILES = {"tracker": "tracker", "classic": "classic", "described": "classic", "tolka": None}
+PEERS = ("xmp", "openmpt123")
 # Files without a recording whose two module channels cancel when played
 # right, so that the test stays (nearly) silent; their two output channels
 # are the same centred mix, and they pass when that mix stays quiet.
@@ -63,15 +69,41 @@ RECORDED_IN_SAMPLES = {"FT2PanLaw.xm": (2, 3), "GlobalVolume.xm": (2,),
 # them the file tests another tracker's extension, and its recording there
 # is that tracker's (README.md). Only the seconds given are judged.
 TRACKER_RECORDED_S = {"PatternDelays.xm": 0.84}
+# Files that pass when they stay silent, so that a player that plays nothing
+# would pass them: each must also show that the player plays its sounds.
+SOUNDS_MUST_PLAY = QUIET_TESTS | {"BidiPrecision.xm"}
 QUIET_DBFS = -40.0  # the loudest 20 ms window of a quiet test
 SAME_MIX_DB = 30.0  # left minus right this far below the left: one centred mix
-SUITE = "/work/shared/conformance/openmpt-xm"
+# The suite lies beside the repository (../shared/conformance/openmpt-xm).
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SUITE = os.path.join(os.path.dirname(REPOSITORY), "shared", "conformance", "openmpt-xm")
 
 LEVEL_WINDOW = RATE // 50  # 20 ms
 FLOOR_DB = 45.0  # below the file's peak: counted as silence
 SILENCE_DBFS = -70.0  # silence whatever the peak
 LOUD_DB = 25.0  # below the peak: loud enough for the gain offset
 LEVEL_TOLERANCE_DB = 6.0
+# A smaller step that lasts: the level differs by this much, the same way,
+# over a run longer than MAX_DIFFERING_RUN_S, where both channels are well
+# above the floor.
+LEVEL_STEP_DB = 3.0
+STEP_HEADROOM_DB = 10.0  # above the floor: a step there is not a fading tail
+# Onsets: the level in 5 ms windows every millisecond; an onset is a rise or
+# fall of ONSET_DB within ONSET_SPAN_MS in the recording, and where the
+# render crosses the middle of the same change is found within
+# +-ONSET_SEARCH_MS (about a tick).
+ONSET_WINDOW = RATE // 200  # 5 ms
+ONSET_HOP = RATE // 1000  # 1 ms
+ONSET_DB = 12.0
+ONSET_SPAN_MS = 10
+ONSET_SEARCH_MS = 25
+ONSET_SHIFT_MS = 10.0  # an onset this far off is heard as a flam
+MAX_DRIFT = 0.002  # ms of shift per ms of song: a recording's rate, not a fault
+ONSET_RUN = 3  # consecutive shifted onsets (or a quarter of them, at least this many)
+# Quiet tests and the steady buzz pass on silence, so each must also show
+# that the player plays the file's sounds: a channel alone, with its notes
+# and instruments only, is heard at least this loud.
+SOUNDS_PLAY_DBFS = -30.0
 PITCH_HOP = 2048
 PITCH_LOUD_DB = 30.0  # below the peak: loud enough for a pitch reading
 MAX_DIFFERING_SHARE = 0.04
@@ -82,10 +114,10 @@ MAX_DIFFERING_RUN_S = 0.12
 def render(player, program, song, seconds, out_path, endless=False):
     """Renders `song`; `endless` plays on through the song's loop for the
     whole `seconds`."""
-    if player in ("tolka", "classic", "described", "tracker"):
+    if player in PROFILES:
         command = [program, "--raw", "--seconds", str(seconds)]
-        if player != "tolka":
-            command += ["--profile", player]
+        if PROFILES[player]:
+            command += ["--profile", PROFILES[player]]
         if endless:
             command += ["--loops", "0"]
         with open(out_path, "wb") as out:
@@ -103,6 +135,11 @@ def render(player, program, song, seconds, out_path, endless=False):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     else:
         raise ValueError(player)
+
+
+def render_path(player, scratch, name):
+    """Where `player` writes a render: the peers write WAV, tolka-render raw."""
+    return os.path.join(scratch, name + (".wav" if player in PEERS else ".raw"))
 
 
 def read_stereo(path):
@@ -155,9 +192,105 @@ def compare_levels(left, right):
     differs = active & (gap > LEVEL_TOLERANCE_DB)
     return {
         "offset_db": offset,
+        "floor_db": floor,
         "active": int(active.sum()),
         "differs": int(differs.sum()),
         "run_s": longest_run(differs) * LEVEL_WINDOW / RATE,
+        "step_run_s": longest_step(ours_f, theirs_f, floor) * LEVEL_WINDOW / RATE,
+    }
+
+
+def longest_step(ours, theirs, floor):
+    """The longest run of windows in which `ours` is LEVEL_STEP_DB louder
+    (or quieter) than `theirs`, among the windows where both are
+    STEP_HEADROOM_DB above the floor. Windows near the floor (between notes,
+    in a fading tail) neither count nor break the run; onsets a little apart
+    are judged by compare_onsets, not here."""
+    clear = (ours > floor + STEP_HEADROOM_DB) & (theirs > floor + STEP_HEADROOM_DB)
+    gaps = (ours - theirs)[clear]
+    return max(longest_run(gaps > LEVEL_STEP_DB), longest_run(gaps < -LEVEL_STEP_DB))
+
+
+def fine_levels(signal, offset_db, floor):
+    """Level in dB of 5 ms windows every millisecond, floored."""
+    squares = np.concatenate(([0.0], np.cumsum(signal ** 2)))
+    starts = np.arange(0, max(0, len(signal) - ONSET_WINDOW), ONSET_HOP)
+    power = (squares[starts + ONSET_WINDOW] - squares[starts]) / ONSET_WINDOW
+    return np.maximum(10 * np.log10(np.maximum(power, 1e-18)) - offset_db, floor)
+
+
+def onset_times(levels):
+    """Milliseconds at which the level rises or falls ONSET_DB within
+    ONSET_SPAN_MS: the steepest point of each change, 30 ms apart at least."""
+    span = ONSET_SPAN_MS
+    if len(levels) <= 2 * span:
+        return []
+    change = np.abs(levels[span:] - levels[:-span])
+    candidates = np.nonzero(change >= ONSET_DB)[0]
+    onsets = []
+    for index in candidates:
+        if onsets and index - onsets[-1] < 30:
+            if change[index] > change[onsets[-1]]:
+                onsets[-1] = index
+            continue
+        onsets.append(index)
+    return [index + span // 2 for index in onsets]
+
+
+def crossings(levels, middle, rising, start, stop):
+    """Milliseconds in start..stop at which `levels` crosses `middle`
+    upward (rising) or downward."""
+    start, stop = max(start, 1), min(stop, len(levels) - 1)
+    if stop <= start:
+        return np.zeros(0, dtype=int)
+    above = (levels[start - 1:stop + 1] >= middle) if rising else \
+        (levels[start - 1:stop + 1] <= middle)
+    return np.nonzero(~above[:-1] & above[1:])[0] + start
+
+
+def without_drift(times, shifts):
+    """The shifts less a steady drift from the song's start: some recordings
+    run up to 0.15 % faster or slower than their sample's tuning says (in
+    every player alike), which moves the onsets apart by about 1 ms a
+    second. Only a drift of at most MAX_DRIFT is taken out; a shift that is
+    there from the start stays."""
+    if len(times) < 3:
+        return [int(shift) for shift in shifts]
+    slope = float(np.polyfit(times, shifts, 1)[0])
+    slope = max(-MAX_DRIFT, min(MAX_DRIFT, slope))
+    return [int(round(shift - slope * time)) for time, shift in zip(times, shifts)]
+
+
+def compare_onsets(left, right, offset_db, floor):
+    """How far the render makes each of the recording's sharp changes of
+    level from where the recording makes it: where each crosses the middle
+    of the change, in the same direction, within ONSET_SEARCH_MS."""
+    ours, theirs = fine_levels(left, offset_db, floor), fine_levels(right, 0.0, floor)
+    count = min(len(ours), len(theirs))
+    ours, theirs = ours[:count], theirs[:count]
+    reach = ONSET_SPAN_MS
+    times, shifts = [], []
+    for time in onset_times(theirs):
+        if time - reach < 1 or time + reach >= count:
+            continue
+        before, after = theirs[time - reach], theirs[time + reach]
+        middle, rising = (before + after) / 2, after > before
+        theirs_at = crossings(theirs, middle, rising, time - reach, time + reach)
+        ours_at = crossings(ours, middle, rising, time - ONSET_SEARCH_MS, time + ONSET_SEARCH_MS)
+        if len(theirs_at) == 0 or len(ours_at) == 0:
+            continue  # the render does not make this change: the level judges it
+        heard = theirs_at[np.argmin(np.abs(theirs_at - time))]
+        times.append(heard)
+        shifts.append(int(ours_at[np.argmin(np.abs(ours_at - heard))] - heard))
+    shifts = without_drift(times, shifts)
+    late = [shift >= ONSET_SHIFT_MS for shift in shifts]
+    early = [shift <= -ONSET_SHIFT_MS for shift in shifts]
+    shifted = sum(late) + sum(early)
+    return {
+        "onsets": len(shifts),
+        "shifted": shifted,
+        "shift_run": max(longest_run(late), longest_run(early)),
+        "worst_ms": max(shifts, key=abs) if shifts else 0,
     }
 
 
@@ -188,16 +321,27 @@ def too_many(differing, compared):
     return differing > max(MIN_ALLOWED_WINDOWS, MAX_DIFFERING_SHARE * compared)
 
 
-def verdict(levels, pitch):
-    level_bad = too_many(levels["differs"], levels["active"]) or levels["run_s"] > MAX_DIFFERING_RUN_S
-    pitch_bad = too_many(pitch["differs"], pitch["voiced"]) or pitch["run_s"] > MAX_DIFFERING_RUN_S
-    if level_bad and pitch_bad:
-        return "differs: level, pitch"
-    if level_bad:
-        return "differs: level"
-    if pitch_bad:
-        return "differs: pitch"
-    return "pass"
+def verdict(levels, pitch, onsets=None):
+    failed = []
+    if (too_many(levels["differs"], levels["active"]) or levels["run_s"] > MAX_DIFFERING_RUN_S
+            or levels["step_run_s"] > MAX_DIFFERING_RUN_S):
+        failed.append("level")
+    if too_many(pitch["differs"], pitch["voiced"]) or pitch["run_s"] > MAX_DIFFERING_RUN_S:
+        failed.append("pitch")
+    if onsets and (onsets["shift_run"] >= ONSET_RUN or
+                   onsets["shifted"] >= max(ONSET_RUN, onsets["onsets"] / 4)):
+        failed.append("onsets")
+    return "differs: " + ", ".join(failed) if failed else "pass"
+
+
+def compare(left, right):
+    """Level, pitch and onsets of the render (left) against the recording
+    (right): the verdict and the figures behind it."""
+    levels = compare_levels(left, right)
+    pitch = compare_pitch(left, right, levels["offset_db"])
+    onsets = compare_onsets(left, right, levels["offset_db"], levels["floor_db"])
+    figures = {"levels": levels, "pitch": pitch, "onsets": onsets}
+    return verdict(levels, pitch, onsets), figures
 
 
 def recording_span(right):
@@ -249,40 +393,101 @@ def compared_with_samples(player, program, song, seconds, scratch, out):
 
     left = side_by_side(ours[:len(theirs)])
     right = side_by_side(theirs)
-    levels = compare_levels(left, right)
-    pitch = compare_pitch(left, right, levels["offset_db"])
-    return verdict(levels, pitch), {"levels": levels, "pitch": pitch}
+    return compare(left, right)
+
+
+def recording_sample(song):
+    """The recording: the longest sample panned hard right (None if none)."""
+    samples = [sample for instrument in song.instruments
+               for sample in instrument.samples if sample.panning == 255]
+    return max(samples, key=lambda sample: len(sample.data)) if samples else None
+
+
+def finetune_step_ratio(sample):
+    """How much slower than its tuning a player that knows the finetune in
+    the tracker's steps of 8 only plays `sample` (1.0 where it is such a step)."""
+    return 2.0 ** ((sample.finetune - sample.finetune // 8 * 8) / 1536.0)
+
+
+def played_in_finetune_steps(right, sample, span):
+    """Whether the player played the recording at the rate its finetune
+    rounded down to a step of 8 gives, rather than at its full finetune:
+    the recording near the end of its span is predicted from the file's
+    sample at both rates (from where both first sound), and the rate that
+    correlates better is the one the player used."""
+    def first_sound(signal):
+        peak = np.max(np.abs(signal)) if len(signal) else 0.0
+        loud = np.nonzero(np.abs(signal) > 0.01 * peak)[0]
+        return int(loud[0]) if len(loud) else None
+    start_right, start_sample = first_sound(right[:span]), first_sound(sample.data)
+    if start_right is None or start_sample is None:
+        return False
+    end = span - RATE // 10
+    frames = np.arange(max(start_right, end - RATE // 2), end)
+    if len(frames) < RATE // 10:
+        return False
+    full = sample.rate(xm_file.C4_NOTE) / RATE
+    scores = []
+    for ratio in (1.0, 1.0 / finetune_step_ratio(sample)):
+        at = start_sample + (frames - start_right) * full * ratio
+        if sample.loop_type and sample.loop_length:
+            # A looped recording (PatLoop-Infinite) goes round its loop.
+            past = np.maximum(at - sample.loop_start, 0)
+            at = np.where(at >= sample.loop_start,
+                          sample.loop_start + np.mod(past, sample.loop_length), at)
+        predicted = np.interp(at, np.arange(len(sample.data)), sample.data, right=0.0)
+        heard = right[frames]
+        scores.append(np.dot(predicted, heard) /
+                      (np.linalg.norm(predicted) * np.linalg.norm(heard) + 1e-12))
+    return scores[1] > scores[0]
 
 
 def restore_recording_rate(right, song):
-    """The recording as it was made. The tracker keeps a sample's finetune
-    in steps of 8 only, so the tracker profile plays a recording tuned with
-    finetune -28 (rate 44096 Hz, the recording's 44.1 kHz) as if it were
-    -32 (44018 Hz): 0.18 % slow, its rhythm drifting against the module's
-    channels by 11 ms in 6 s. The finetune is the measurement's, not the
-    music's: the right channel is played back at the rate it was meant for.
-    The recording is the longest sample panned hard right."""
-    samples = [sample for instrument in read_song(song).instruments
-               for sample in instrument.samples if sample.panning == 255]
-    if not samples:
+    """The recording as it was made. Most recordings are tuned with finetune
+    -28 (rate 44096 Hz, the recording's 44.1 kHz); a player that keeps the
+    finetune in the tracker's steps of 8 plays them as if tuned -32 (44018
+    Hz): 0.18 % slow, their rhythm drifting against the module's channels by
+    11 ms in 6 s. The finetune is the measurement's, not the music's: for
+    every player that played the recording so, the right channel is played
+    back at the rate it was meant for."""
+    sample = recording_sample(song)
+    if sample is None or finetune_step_ratio(sample) == 1.0:
         return right
-    finetune = max(samples, key=lambda sample: len(sample.data)).finetune
-    ratio = 2.0 ** ((finetune - finetune // 8 * 8) / 1536.0)
-    if ratio == 1.0:
+    span = recording_span(right)
+    if span is None or not played_in_finetune_steps(right, sample, span):
         return right
     frames = np.arange(len(right), dtype=np.float64)
-    return np.interp(frames * ratio, frames, right, right=0.0)
+    return np.interp(frames * finetune_step_ratio(sample), frames, right, right=0.0)
+
+
+def sounds_play(player, program, song, scratch):
+    """The loudest 20 ms window (dBFS) of the file's channels played alone,
+    each with its notes and instruments only (no volumes or effects)."""
+    alone, out = os.path.join(scratch, "channel-alone.xm"), render_path(player, scratch, "alone")
+    loudest = -180.0
+    parsed = read_song(song)
+    for channel in range(parsed.channels):
+        if not any(row[channel][0] for pattern in parsed.patterns for row in pattern):
+            continue
+        xm_recording.channel_alone(song, channel, alone)
+        render(player, program, alone, 10.0, out)
+        loudest = max(loudest, loudest_db(np.concatenate(read_stereo(out))))
+    return loudest
 
 
 def score(player, program, song, seconds, scratch):
     """The verdict and the figures behind it, of one file."""
-    out = os.path.join(scratch, "render.wav" if player in ("xmp", "openmpt123") else "render.raw")
+    out = render_path(player, scratch, "render")
     name = os.path.basename(song)
     if name in RECORDED_IN_SAMPLES:
         return compared_with_samples(player, program, song, seconds, scratch, out)
     endless_seconds = ENDLESS_TESTS.get(name) or listening.render_seconds(name)
     render(player, program, song, endless_seconds or seconds, out, endless_seconds is not None)
     left, right = read_stereo(out)
+    if name in SOUNDS_MUST_PLAY:
+        heard = sounds_play(player, program, song, scratch)
+        if heard < SOUNDS_PLAY_DBFS:
+            return "differs: its sounds do not play", {"text": f"channels alone {heard:.1f} dBFS"}
     if name in QUIET_TESTS:
         return quiet_verdict(left, right)
     if name in listening.LISTENING_TESTS:
@@ -291,17 +496,14 @@ def score(player, program, song, seconds, scratch):
         return "differs: nothing heard", {}
     if same_mix(left, right):
         return "not judged: no recording", {}
-    if player == "tracker":
-        right = restore_recording_rate(right, song)
+    right = restore_recording_rate(right, read_song(song))
     if name in TRACKER_RECORDED_S:
         left, right = (side[:int(TRACKER_RECORDED_S[name] * RATE)] for side in (left, right))
     span = recording_span(right)
     if span is None:
         return "differs: no recording heard", {}
     left, right = left[:span], right[:span]
-    levels = compare_levels(left, right)
-    pitch = compare_pitch(left, right, levels["offset_db"])
-    return verdict(levels, pitch), {"levels": levels, "pitch": pitch}
+    return compare(left, right)
 
 
 def figures_text(figures):
@@ -311,35 +513,107 @@ def figures_text(figures):
         return f"loudest {figures['loudest_db']:.1f} dBFS"
     if "levels" not in figures:
         return ""
-    levels, pitch = figures["levels"], figures["pitch"]
-    return (f"level {levels['differs']}/{levels['active']} run {levels['run_s']:.2f}s, "
-            f"pitch {pitch['differs']}/{pitch['voiced']} worst {pitch['worst_cents']:+.0f} cents")
+    levels, pitch, onsets = figures["levels"], figures["pitch"], figures["onsets"]
+    return (f"level {levels['differs']}/{levels['active']} run {levels['run_s']:.2f}s "
+            f"step {levels['step_run_s']:.2f}s, "
+            f"pitch {pitch['differs']}/{pitch['voiced']} worst {pitch['worst_cents']:+.0f} cents, "
+            f"onsets {onsets['shifted']}/{onsets['onsets']} worst {onsets['worst_ms']:+d} ms")
 
 
 def default_program():
-    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    found = sorted(glob.glob(os.path.join(root, "build", "*", "apps", "tolka-render",
+    found = sorted(glob.glob(os.path.join(REPOSITORY, "build", "*", "apps", "tolka-render",
                                           "tolka-render")))
     return found[0] if found else "tolka-render"
+
+
+def score_safely(player, program, song, seconds, scratch):
+    try:
+        return score(player, program, song, seconds, scratch)
+    except (subprocess.CalledProcessError, OSError, ValueError) as error:
+        return f"failed: {error}", {}
+
+
+def read_verdicts(path):
+    """The pinned verdicts: {player: {file: "pass" or "differs"}} from lines
+    `FILE PLAYER=VERDICT ...` ('#' starts a comment)."""
+    pinned = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            words = line.split("#", 1)[0].split()
+            for word in words[1:]:
+                player, _, verdict_word = word.partition("=")
+                pinned.setdefault(player, {})[words[0]] = verdict_word
+    return pinned
+
+
+def check(args, songs):
+    """Scores every pinned file with every pinned player and fails when a
+    file that passed no longer does. Files that pass where they differed are
+    listed, so that the pin can be moved up with --pin."""
+    pinned = read_verdicts(args.check)
+    wanted = {os.path.basename(song) for song in songs} if args.songs else None
+    worse = better = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for player, files in pinned.items():
+            for name, was in files.items():
+                if wanted is not None and name not in wanted:
+                    continue
+                song = os.path.join(args.suite, name)
+                result, figures = score_safely(player, args.program, song, args.seconds, scratch)
+                now = "pass" if result == "pass" else "differs"
+                if was == "pass" and now != "pass":
+                    worse += 1
+                    print(f"worse: {name} {player}: {result} {figures_text(figures)}", flush=True)
+                elif was != "pass" and now == "pass":
+                    better += 1
+                    print(f"better: {name} {player} now passes (pin it with --pin)", flush=True)
+    print(f"\ncheck: {worse} verdict(s) worse, {better} better than {args.check}")
+    return 1 if worse else 0
+
+
+def pin(args, songs):
+    """Writes the verdicts of the tolka profiles for every file."""
+    players = ("tracker", "classic")
+    lines = ["# Per-file conformance verdicts of the tolka profiles, checked by",
+             "# `tools/conformance/score.py --check` (written by --pin)."]
+    with tempfile.TemporaryDirectory() as scratch:
+        for song in songs:
+            words = [os.path.basename(song)]
+            for player in players:
+                result, _ = score_safely(player, args.program, song, args.seconds, scratch)
+                words.append(f"{player}={'pass' if result == 'pass' else 'differs'}")
+            lines.append(" ".join(words))
+    with open(args.pin, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines) + "\n")
+    return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--player", default="tracker",
-                        choices=["tracker", "classic", "described", "tolka", "xmp", "openmpt123"],
-                        help="tolka's tracker or classic profile (described: the classic "
-                             "profile's old name; tolka: no --profile), "
+                        choices=list(PROFILES) + list(PEERS),
+                        help="tolka's tracker or classic profile (tolka: no --profile), "
                              "xmp or openmpt123 (default tracker)")
     parser.add_argument("--program", default=default_program(), help="the tolka-render to run")
     parser.add_argument("--seconds", type=float, default=90, help="longest render (90)")
     parser.add_argument("--suite", default=SUITE, help="folder of the suite's files")
     parser.add_argument("--markdown", action="store_true", help="print a Markdown table")
+    parser.add_argument("--check", metavar="VERDICTS",
+                        help="score the pinned files with the pinned players; exit 1 when a "
+                             "pinned pass no longer passes")
+    parser.add_argument("--pin", metavar="VERDICTS",
+                        help="write the verdicts of both tolka profiles to VERDICTS")
     parser.add_argument("songs", nargs="*", help="files to score (all of the suite's)")
     args = parser.parse_args()
     songs = args.songs or sorted(glob.glob(os.path.join(args.suite, "*.xm")), key=str.lower)
     if not songs:
-        sys.exit(f"score: no .xm files in {args.suite}")
+        print(f"score: no .xm files in {args.suite}", file=sys.stderr)
+        return 77 if args.check else 1
+    if args.check:
+        return check(args, songs)
+    if args.pin:
+        return pin(args, songs)
     passed = 0
     if args.markdown:
         print("| file | verdict | figures |")
@@ -347,17 +621,15 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         for song in songs:
             name = os.path.basename(song)
-            try:
-                result, figures = score(args.player, args.program, song, args.seconds, scratch)
-            except (subprocess.CalledProcessError, OSError, ValueError) as error:
-                result, figures = f"failed: {error}", {}
+            result, figures = score_safely(args.player, args.program, song, args.seconds, scratch)
             passed += result == "pass"
             if args.markdown:
                 print(f"| {name} | {result} | {figures_text(figures)} |", flush=True)
             else:
                 print(f"{name:<28} {result:<28} {figures_text(figures)}", flush=True)
     print(f"\n{args.player}: {passed} of {len(songs)} files play like the recording")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

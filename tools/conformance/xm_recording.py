@@ -31,6 +31,19 @@ def module_alone(song_path, instruments, out_path):
     """Writes the song with the note and instrument taken out of every cell
     that names one of `instruments` (1-based); volume columns and effects
     stay, so the module plays as before without the recording."""
+    rewrite_cells(song_path, out_path,
+                  lambda _channel, cell: (0, 0) + cell[2:] if cell[1] in instruments else cell)
+
+
+def channel_alone(song_path, channel, out_path):
+    """Writes the song with only the notes and instruments of `channel`
+    (0-based): every volume column, effect and other channel is emptied."""
+    rewrite_cells(song_path, out_path,
+                  lambda at, cell: cell[:2] + (0, 0, 0) if at == channel else (0, 0, 0, 0, 0))
+
+
+def rewrite_cells(song_path, out_path, change):
+    """Writes the song with every cell replaced by change(channel, cell)."""
     with open(song_path, "rb") as song:
         data = song.read()
     header_size, = struct.unpack_from("<I", data, 60)
@@ -41,7 +54,7 @@ def module_alone(song_path, instruments, out_path):
         pattern_header, _packing, rows, packed_size = struct.unpack_from("<IBHH", data, at)
         header = bytearray(data[at:at + pattern_header])
         packed = data[at + pattern_header:at + pattern_header + packed_size]
-        cells = [[(0, 0) + cell[2:] if cell[1] in instruments else cell for cell in row]
+        cells = [[change(channel, cell) for channel, cell in enumerate(row)]
                  for row in xm_file.unpack_cells(packed, channels, rows)]
         repacked = _pack_rows(cells) if packed_size else b""
         struct.pack_into("<H", header, 7, len(repacked))

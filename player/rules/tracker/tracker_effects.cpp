@@ -260,11 +260,12 @@ void tracker_row_sample_offset(PlayerState&, Channel& channel, const RowEffectAr
     // tone portamento), and only then is the parameter remembered.
     if (!(channel.flags & UPDATE_TRIGGER)) return;
     if (args.param != 0) channel.sample_offset_memory = args.param * 256u;
-    if (channel.sample_offset_memory < args.sample.length) {
+    if (channel.sample_offset_memory < loop_end(args.sample)) {
         channel.voice->start_offset = static_cast<int32_t>(channel.sample_offset_memory);
         return;
     }
-    // Past the end: the channel stops.
+    // At or past the loop's end (the sample's end without a loop): the
+    // channel stops.
     channel.flags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
     channel.voice->sample = nullptr;
     channel.voice->start_offset = 0;

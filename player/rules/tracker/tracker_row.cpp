@@ -330,7 +330,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     if (cell.instrument != 0 && note == KEY_OFF_NOTE) {
         recall_sample_settings(channel, sample);
     } else if (cell.instrument != 0) {
-        instrument_reset(channel, sample);
+        instrument_reset(channel, recalled_sample(channel, sample));
         channel.tremor_count = 0;
     }
     // The sample's volume is set, not slid to, and so is the end of a
@@ -391,6 +391,11 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     channel.volume_offset = 0;
     channel.period_offset = channel.held_vibrato;
     channel.flags = 0;
+    // K's key-off on its tick comes before that tick's envelope step, so
+    // that a held envelope is released (and the fade-out begins) in it.
+    if (cell.effect == EFFECT_KEY_OFF) {
+        tracker_tick_key_off(state, channel, 0, 0, cell, sample, instrument);
+    }
     step_envelopes(channel, instrument);
     column_tick(state, channel, cell.volume);
     dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);

@@ -13,7 +13,7 @@ const RowEffectTable tracker_row_effect_table =
                   {0x04, tracker_row_vibrato},          // no vibrato on tick 0
                   {0x05, tracker_row_tone_portamento_volume_slide},
                   {0x06, tracker_row_vibrato_volume_slide},   // no vibrato on tick 0
-                  {0x09, tracker_row_sample_offset},          // beside a note; past the end stops
+                  {0x09, tracker_row_sample_offset},          // beside a note; past loop end stops
                   {0x0C, tracker_row_set_volume},             // heard within 5 ms
                   {0x0E, tracker_row_extended},               // the tracker's E table
                   {0x15, tracker_row_set_envelope_position},  // L: the tracker's count
@@ -32,7 +32,7 @@ const TickEffectTable tracker_tick_effect_table =
                   {0x06, tracker_tick_vibrato_volume_slide},
                   {0x07, tracker_tick_tremolo},
                   {0x0E, tracker_tick_extended},  // E9 and EC (ED: the tick step)
-                  {0x14, tracker_tick_key_off},   // K keys off on its tick
+                  {0x14, nullptr},                // K: in the tick step, before envelopes
                   {0x1B, tracker_tick_multi_retrig},
                   {0x1D, tracker_tick_tremor},
               });
