@@ -16,13 +16,6 @@ import sys
 import tempfile
 
 ESC = b"\x1b["
-# Glyphs that draw no pixel, every pixel, or about as many lit pixels as not:
-# their foreground cannot be told from their background by counting pixels.
-BLANK_GLYPHS = {0, 32, 255}
-FULL_GLYPHS = {219}
-EVEN_GLYPHS = {177, 178, 220, 221, 222, 223}
-
-
 def sauce(width=0, height=0, flags=0, data_type=1, file_type=1, title=b"compare", font=b""):
     record = b"SAUCE00" + title.ljust(35, b" ") + b"tolka".ljust(20, b" ")
     record += b"tolka".ljust(20, b" ") + b"20261214"
@@ -158,8 +151,30 @@ def xbin_files():
     }
 
 
-def render_ansilove(path, out):
-    subprocess.run(["ansilove", "-q", "-S", "-o", out, path], check=True,
+def sauce_of(data):
+    """(data type, file type) of the file's SAUCE record, or None."""
+    record = data[-128:]
+    if len(data) < 128 or record[:7] != b"SAUCE00":
+        return None
+    return record[94], record[95]
+
+
+def ansilove_options(path, data):
+    """What ansilove is told: SAUCE's own settings (-S), but for BIN files the
+    width and iCE flag from SAUCE by hand, as -S does not take the BIN width."""
+    record = sauce_of(data)
+    if not path.lower().endswith(".bin"):
+        return ["-S"]
+    options = []
+    if record and record[0] == 5 and record[1] > 0:
+        options += ["-c", str(2 * record[1])]
+    if record and data[-128 + 105] & 0x01:
+        options += ["-i"]
+    return options
+
+
+def render_ansilove(path, out, options):
+    subprocess.run(["ansilove", "-q", *options, "-o", out, path], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     size = subprocess.run(["identify", "-format", "%w %h", out], check=True,
                           capture_output=True, text=True).stdout.split()
@@ -180,60 +195,102 @@ def read_cells(program, path):
     return width, height, cells
 
 
-def cell_colours(raw, png_width, x0, y0, cell_width, cell_height):
-    counts = collections.Counter()
+def cell_pixels(raw, png_width, x0, y0, cell_width, cell_height):
+    pixels = []
     for y in range(y0, y0 + cell_height):
         row = (y * png_width + x0) * 3
         for x in range(cell_width):
             at = row + 3 * x
-            counts[(raw[at] << 16) | (raw[at + 1] << 8) | raw[at + 2]] += 1
-    return [colour for colour, _ in counts.most_common()]
+            pixels.append((raw[at] << 16) | (raw[at + 1] << 8) | raw[at + 2])
+    return pixels
 
 
-def cell_matches(ours, seen):
+def ansilove_glyph_masks(workdir, cell_width, cell_height):
+    """Which pixels of each glyph ansilove's own font lights: all 256 glyphs
+    white on black in a 16-column BIN, rendered and read back."""
+    path = os.path.join(workdir, f"glyphs-{cell_width}x{cell_height}.bin")
+    with open(path, "wb") as file:
+        file.write(b"".join(bytes([g, 0x0F]) for g in range(256)))
+    options = ["-t", "bin", "-c", "16", "-b", str(cell_width)]
+    if cell_height == 8:
+        options += ["-f", "80x50"]
+    png_width, _, raw = render_ansilove(path, path + ".png", options)
+    return [[p == 0xFFFFFF for p in cell_pixels(raw, png_width, (g % 16) * cell_width,
+                                                  (g // 16) * cell_height, cell_width, cell_height)]
+            for g in range(256)]
+
+
+def xbin_glyph_masks(data, cell_width):
+    """The glyph masks of an XBin file's own font, or None."""
+    if data[:5] != b"XBIN\x1a" or len(data) < 11 or not data[10] & 0x02:
+        return None
+    height, flags = data[9], data[10]
+    start = 11 + (48 if flags & 0x01 else 0)
+    count = 512 if flags & 0x10 else 256
+    font = data[start:start + count * height]
+    if len(font) < count * height:
+        return None
+    return [[x < 8 and bool(font[g * height + y] & (0x80 >> x))
+             for y in range(height) for x in range(cell_width)] for g in range(count)]
+
+
+def cell_matches(ours, pixels, mask):
     glyph, fg, bg, _ = ours
-    if glyph in BLANK_GLYPHS or fg == bg:
-        return seen == [bg]
-    if glyph in FULL_GLYPHS:
-        return seen == [fg]
-    if len(seen) != 2:
+    if mask is None or glyph >= len(mask):
         return False
-    if glyph in EVEN_GLYPHS:
-        return set(seen) == {fg, bg}
-    return seen == [bg, fg]
+    return all(p == (fg if lit else bg) for p, lit in zip(pixels, mask[glyph]))
 
 
-def compare(program, path, workdir):
+def compare(program, path, workdir, mask_cache):
     width, height, cells = read_cells(program, path)
+    with open(path, "rb") as file:
+        data = file.read()
     png = os.path.join(workdir, os.path.basename(path) + ".png")
-    png_width, png_height, raw = render_ansilove(path, png)
+    png_width, png_height, raw = render_ansilove(path, png, ansilove_options(path, data))
     cell_width = next((w for w in (8, 9) if png_width == w * width), None)
     if cell_width is None:
-        return f"width differs: ours {width} columns, ansilove {png_width} pixels", 0, 0
-    cell_height = next((h for h in (16, 8, 14) if png_height % h == 0 and png_height // h == height), 16)
+        return f"width differs: ours {width} columns, ansilove {png_width} pixels", 0, 0, False
+    font_height = data[9] if data[:5] == b"XBIN\x1a" and len(data) > 9 else 16
+    cell_height = font_height if font_height and png_height % font_height == 0 else 16
     their_height = png_height // cell_height
+    masks = xbin_glyph_masks(data, cell_width)
+    if masks is None:
+        key = (cell_width, cell_height)
+        if key not in mask_cache:
+            mask_cache[key] = ansilove_glyph_masks(workdir, cell_width, cell_height)
+        masks = mask_cache[key]
     rows = min(height, their_height)
     matched = 0
     first_miss = ""
     for y in range(rows):
         for x in range(width):
             ours = cells[y * width + x]
-            seen = cell_colours(raw, png_width, x * cell_width, y * cell_height, cell_width, cell_height)
-            if cell_matches(ours, seen):
+            pixels = cell_pixels(raw, png_width, x * cell_width, y * cell_height, cell_width, cell_height)
+            if cell_matches(ours, pixels, masks):
                 matched += 1
             elif not first_miss:
+                seen = [c for c, _ in collections.Counter(pixels).most_common(3)]
                 first_miss = (f"first difference at {x},{y}: ours glyph {ours[0]} fg {ours[1]:06x} "
-                              f"bg {ours[2]:06x}, ansilove " + " ".join(f"{c:06x}" for c in seen[:3]))
-    size = f"{width}x{height}" + ("" if their_height == height else f" (ansilove {width}x{their_height})")
-    return f"{size} {first_miss}".strip(), matched, width * rows
+                              f"bg {ours[2]:06x}, ansilove " + " ".join(f"{c:06x}" for c in seen))
+    same_size = their_height == height
+    size = f"{width}x{height}" + ("" if same_size else f" (ansilove {width}x{their_height})")
+    return f"{size} {first_miss}".strip(), matched, width * rows, same_size
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", help="art-cells program (default: build/*/tools/artcompare/art-cells)")
     parser.add_argument("--keep", help="write the generated files and pictures to this folder")
+    parser.add_argument("--write-only", metavar="DIR", help="only write the generated files to DIR")
     parser.add_argument("files", nargs="*", help="art files to compare instead of the generated ones")
     args = parser.parse_args()
+    generated = {**ansi_files(), **bin_files(), **xbin_files()}
+    if args.write_only:
+        os.makedirs(args.write_only, exist_ok=True)
+        for name, data in generated.items():
+            with open(os.path.join(args.write_only, name), "wb") as file:
+                file.write(data)
+        return
     program = args.program or next(iter(sorted(glob.glob("build/*/tools/artcompare/art-cells"))), None)
     if not program:
         sys.exit("compare_ansilove.py: no art-cells program; build the art-cells target or give --program")
@@ -241,23 +298,23 @@ def main():
     os.makedirs(workdir, exist_ok=True)
     paths = args.files
     if not paths:
-        generated = {**ansi_files(), **bin_files(), **xbin_files()}
         for name, data in generated.items():
             with open(os.path.join(workdir, name), "wb") as file:
                 file.write(data)
         paths = [os.path.join(workdir, name) for name in generated]
-    total_matched = total_cells = same_size = 0
+    total_matched = total_cells = same_sizes = 0
+    mask_cache = {}
     for path in paths:
         try:
-            note, matched, cells = compare(program, path, workdir)
+            note, matched, cells, same_size = compare(program, path, workdir, mask_cache)
         except subprocess.CalledProcessError as error:
             print(f"{os.path.basename(path)}: failed: {error}")
             continue
         total_matched += matched
         total_cells += cells
-        same_size += "ansilove" not in note.split(" first")[0] and "differs" not in note
+        same_sizes += same_size
         print(f"{os.path.basename(path)}: {matched}/{cells} cells alike; {note}")
-    print(f"total: {same_size}/{len(paths)} files of the same size, "
+    print(f"total: {same_sizes}/{len(paths)} files of the same size, "
           f"{total_matched}/{total_cells} cells alike")
 
 
