@@ -12,8 +12,6 @@
 namespace tolka::art {
 namespace {
 
-constexpr uint8_t ESCAPE = 27;
-constexpr int32_t TAB_STOP = 8;
 constexpr size_t MAX_PARAMETERS = 16;     // more are read and dropped
 constexpr int32_t MAX_PARAMETER = 65535;  // larger values are clamped
 // Erasing writes cells that no byte of the file paid for; past this many
@@ -39,6 +37,11 @@ struct Parameters {
         return n < count && values[n] > 0 ? values[n] : fallback;
     }
     int32_t raw(size_t n) const { return n < count ? values[n] : 0; }
+    // Three values from the n-th on as 0xRRGGBB, each capped at 255.
+    uint32_t rgb(size_t n) const {
+        auto channel = [&](size_t k) { return uint32_t(std::min(raw(k), 255)); };
+        return (channel(n) << 16) | (channel(n + 1) << 8) | channel(n + 2);
+    }
 };
 
 class Interpreter {
@@ -83,17 +86,17 @@ void Interpreter::run(std::span<const uint8_t> bytes) {
         }
         ++i;
         switch (byte) {
-            case '\r':
+            case '\r':  // carriage return
                 x_ = 0;
-                break;  // carriage return
-            case '\n':
-                move_to(0, int64_t(y_) + 1);
-                break;  // line feed starts the line
-            case '\t':
-                move_to((x_ / TAB_STOP + 1) * TAB_STOP, y_);
                 break;
-            case ESCAPE:
-                break;  // an escape that starts no sequence is dropped
+            case '\n':  // line feed, to the start of the next line
+                move_to(0, int64_t(y_) + 1);
+                break;
+            case '\t':
+                move_to(next_tab_stop(x_), y_);
+                break;
+            case ESCAPE:  // one that starts no sequence is dropped
+                break;
             default:
                 put(byte);
                 break;
@@ -140,42 +143,33 @@ size_t Interpreter::read_sequence(std::span<const uint8_t> bytes, size_t at) {
 void Interpreter::dispatch(uint8_t final_byte, char private_marker, const Parameters& parameters) {
     if (private_marker != 0) return;
     switch (final_byte) {
-        case 'A':
-            move_to(x_, int64_t(y_) - parameters.at(0, 1));
-            break;  // cursor up
-        case 'B':
-            move_to(x_, int64_t(y_) + parameters.at(0, 1));
-            break;  // cursor down
-        case 'C':
-            move_to(int64_t(x_) + parameters.at(0, 1), y_);
-            break;  // cursor forward
-        case 'D':
-            move_to(int64_t(x_) - parameters.at(0, 1), y_);
-            break;  // cursor back
-        case 'H':   // cursor position
+        case 'A':  // cursor up
+            return move_to(x_, int64_t(y_) - parameters.at(0, 1));
+        case 'B':  // cursor down
+            return move_to(x_, int64_t(y_) + parameters.at(0, 1));
+        case 'C':  // cursor forward
+            return move_to(int64_t(x_) + parameters.at(0, 1), y_);
+        case 'D':  // cursor back
+            return move_to(int64_t(x_) - parameters.at(0, 1), y_);
+        case 'H':  // cursor position: row; column
         case 'f':
-            move_to(parameters.at(1, 1) - 1, parameters.at(0, 1) - 1);
-            break;
-        case 's':
+            return move_to(parameters.at(1, 1) - 1, parameters.at(0, 1) - 1);
+        case 's':  // save the cursor
             saved_x_ = x_, saved_y_ = y_;
-            break;  // save the cursor
-        case 'u':
+            return;
+        case 'u':  // restore it
             x_ = saved_x_, y_ = saved_y_;
-            break;  // restore it
-        case 'J':
-            erase_display(parameters.raw(0));
-            break;
-        case 'K':
-            erase_line(parameters.raw(0));
-            break;
-        case 'm':
-            select_graphic_rendition(parameters);
-            break;
-        case 't':
-            pablodraw_colour(parameters);
-            break;  // ESC[0;R;G;Bt / ESC[1;R;G;Bt
+            return;
+        case 'J':  // erase in the display
+            return erase_display(parameters.raw(0));
+        case 'K':  // erase in the line
+            return erase_line(parameters.raw(0));
+        case 'm':  // colours and attributes
+            return select_graphic_rendition(parameters);
+        case 't':  // 24-bit colour: ESC[0;R;G;Bt background, ESC[1;R;G;Bt foreground
+            return pablodraw_colour(parameters);
         default:
-            break;
+            return;
     }
 }
 
@@ -245,8 +239,7 @@ size_t Interpreter::select_extended_colour(const Parameters& parameters, size_t 
         return at + 2;
     }
     if (form == 2 && at + 4 < parameters.count) {
-        auto channel = [&](size_t n) { return uint32_t(std::min(parameters.raw(n), 255)); };
-        target = (channel(at + 2) << 16) | (channel(at + 3) << 8) | channel(at + 4);
+        target = parameters.rgb(at + 2);
         return at + 4;
     }
     return parameters.count;  // a malformed form ends the sequence
@@ -254,8 +247,7 @@ size_t Interpreter::select_extended_colour(const Parameters& parameters, size_t 
 
 void Interpreter::pablodraw_colour(const Parameters& parameters) {
     if (parameters.count != 4) return;
-    auto channel = [&](size_t n) { return uint32_t(std::min(parameters.raw(n), 255)); };
-    const uint32_t rgb = (channel(1) << 16) | (channel(2) << 8) | channel(3);
+    const uint32_t rgb = parameters.rgb(1);
     if (parameters.raw(0) == 0) pen_.background_rgb = rgb;
     if (parameters.raw(0) == 1) pen_.foreground_rgb = rgb;
 }
@@ -264,21 +256,16 @@ void Interpreter::pablodraw_colour(const Parameters& parameters) {
 // blink brightens the background with iCE colours and blinks the cell without;
 // reverse swaps the two colours, each keeping the other's brightness.
 Cell Interpreter::pen_cell(uint8_t glyph) const {
+    const uint8_t bright_foreground = pen_.bold ? 8 : 0;
+    const uint8_t bright_background = pen_.blink && ice_ ? 8 : 0;
+    const uint8_t front = pen_.reverse ? pen_.background : pen_.foreground;
+    const uint8_t back = pen_.reverse ? pen_.foreground : pen_.background;
+    const auto& front_rgb = pen_.reverse ? pen_.background_rgb : pen_.foreground_rgb;
+    const auto& back_rgb = pen_.reverse ? pen_.foreground_rgb : pen_.background_rgb;
     Cell cell;
     cell.glyph = glyph;
-    const bool bright_background = pen_.blink && ice_;
-    uint32_t foreground =
-        pen_.foreground_rgb.value_or(VGA_PALETTE[pen_.foreground + (pen_.bold ? 8u : 0u)]);
-    uint32_t background =
-        pen_.background_rgb.value_or(VGA_PALETTE[pen_.background + (bright_background ? 8u : 0u)]);
-    if (pen_.reverse) {
-        foreground =
-            pen_.background_rgb.value_or(VGA_PALETTE[pen_.background + (pen_.bold ? 8u : 0u)]);
-        background = pen_.foreground_rgb.value_or(
-            VGA_PALETTE[pen_.foreground + (bright_background ? 8u : 0u)]);
-    }
-    cell.foreground = foreground;
-    cell.background = background;
+    cell.foreground = front_rgb.value_or(VGA_PALETTE[front + bright_foreground]);
+    cell.background = back_rgb.value_or(VGA_PALETTE[back + bright_background]);
     cell.attributes = pen_.blink && !ice_ ? CELL_BLINK : 0;
     return cell;
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t ANSI_DEFAULT_COLUMNS = 80;
 constexpr int32_t BIN_DEFAULT_COLUMNS = 160;
-constexpr uint8_t ESCAPE = 27;
 
 std::string lower_extension(std::string_view file_name) {
     const size_t dot = file_name.find_last_of('.');

@@ -11,6 +11,14 @@
 
 namespace tolka::art {
 
+constexpr uint8_t ESCAPE = 27;
+
+// Tabs go to the next multiple of 8 columns, in plain text and ANSI alike.
+constexpr int32_t next_tab_stop(int32_t x) {
+    constexpr int32_t TAB_STOP = 8;
+    return (x / TAB_STOP + 1) * TAB_STOP;
+}
+
 // Plain text in code page 437, or UTF-8 when the bytes are valid UTF-8 with
 // at least one character past ASCII; grey on black. Without `columns` the
 // width is that of the longest line, at least 80; longer lines wrap.

@@ -10,7 +10,6 @@
 namespace tolka::art {
 namespace {
 
-constexpr int32_t TAB_STOP = 8;
 constexpr int32_t DEFAULT_COLUMNS = 80;
 constexpr uint8_t UNKNOWN_GLYPH = '?';
 
@@ -65,7 +64,7 @@ int32_t walk_text(std::span<const Character> text, int32_t wrap_at, Put&& put) {
             continue;
         }
         if (c == '\t') {
-            x = std::min((x / TAB_STOP + 1) * TAB_STOP, wrap_at);
+            x = std::min(next_tab_stop(x), wrap_at);
             widest = std::max(widest, x);
             continue;
         }
