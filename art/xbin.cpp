@@ -138,6 +138,9 @@ DecodeResult decode_xbin(std::span<const uint8_t> content, std::optional<bool> i
         at += font_bytes;
     }
 
+    // The second 256 glyphs exist only in a font the file brings; without
+    // one the flag picks nothing.
+    const bool second_half = has_512 && font.has_value();
     const bool ice = ice_colours.value_or((header.flags & NON_BLINK) != 0);
     const size_t cells = size_t(header.width) * size_t(header.height);
     const std::span<const uint8_t> data = content.subspan(at);
@@ -149,17 +152,17 @@ DecodeResult decode_xbin(std::span<const uint8_t> content, std::optional<bool> i
     }
     CellGrid grid(header.width);
     const size_t width = size_t(header.width);
-    const size_t read = PairReader(data, cells, compressed)
-                            .read([&](size_t index, uint8_t character, uint8_t attribute) {
-                                Cell* cell =
-                                    grid.cell(int32_t(index % width), int32_t(index / width));
-                                if (cell == nullptr) return false;
-                                // With 512 characters, foreground bit 3 picks the second 256.
-                                const uint16_t glyph =
-                                    uint16_t(character + (has_512 && (attribute & 0x08) ? 256 : 0));
-                                *cell = attribute_cell(glyph, attribute, ice, palette);
-                                return true;
-                            });
+    const size_t read =
+        PairReader(data, cells, compressed)
+            .read([&](size_t index, uint8_t character, uint8_t attribute) {
+                Cell* cell = grid.cell(int32_t(index % width), int32_t(index / width));
+                if (cell == nullptr) return false;
+                // With 512 characters, foreground bit 3 picks the second 256.
+                const uint16_t glyph =
+                    uint16_t(character + (second_half && (attribute & 0x08) ? 256 : 0));
+                *cell = attribute_cell(glyph, attribute, ice, palette);
+                return true;
+            });
     ArtImage image = grid.take_image();
     if (read < cells && !image.truncated) {
         return refuse("the compressed data ends after " + std::to_string(read) + " of " +

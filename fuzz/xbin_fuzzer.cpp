@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     for (const Cell& cell : image.cells) {
-        if (cell.glyph >= (image.font ? image.font->glyph_count : 512)) __builtin_trap();
+        if (cell.glyph >= (image.font ? image.font->glyph_count : 256)) __builtin_trap();
     }
     return 0;
 }

@@ -119,6 +119,14 @@ TEST(XBinTest, PaletteFontNonBlinkAnd512Characters) {
     EXPECT_EQ(result.image->at(0, 0).foreground, 0xF300FFu);
     EXPECT_EQ(result.image->at(0, 0).background, 0x9200FFu);
     EXPECT_EQ(result.image->at(0, 0).attributes, 0);
+
+    // Without a font of its own the 512-character flag picks no second half.
+    XBinFile fontless = file;
+    fontless.flags &= uint8_t(~0x02);
+    fontless.font.clear();
+    const DecodeResult plain_font = decode_art("a.xb", fontless.bytes());
+    ASSERT_TRUE(plain_font.image) << plain_font.error;
+    EXPECT_EQ(plain_font.image->at(0, 0).glyph, 0);
 }
 
 TEST(XBinTest, HeadersThatLieAreRefusedWithAReason) {
