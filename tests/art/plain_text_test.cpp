@@ -34,6 +34,7 @@ TEST(PlainTextTest, LinesTabsAndNul) {
         {"valid UTF-8 maps to code page 437",
          "\xE2\x96\x91\xE2\x96\x88\xC3\xA9\xE2\x98\xBA\xE2\x82\xAC",
          {"\xB0\xDB\x82\x01?"}},
+        {"control bytes in UTF-8 text keep their glyphs", "\x01\xE2\x99\xAA", {"\x01\x0D"}},
         {"a UTF-8 byte order mark is dropped", "\xEF\xBB\xBF\xE2\x94\x80", {"\xC4"}},
         {"invalid UTF-8 is code page 437", "\xE2\x96 \xC3\xA9", {"\xE2\x96 \xC3\xA9"}},
     };
