@@ -11,6 +11,14 @@
 
 namespace tolka::art {
 
+// Limits that hold for every format, so that a hostile width, cursor move or
+// header cannot take unbounded memory: at most ART_MAX_COLUMNS columns, and at
+// most ART_MAX_CELLS cells (as many as the viewer's largest plain-text canvas,
+// 64 Mi pixels, holds in 8 x 8 glyphs). Rows past the cell limit are dropped
+// and the image says so (ArtImage::truncated).
+constexpr int32_t ART_MAX_COLUMNS = 4096;
+constexpr int64_t ART_MAX_CELLS = int64_t{1} << 20;
+
 // The SAUCE record of a file (fields trimmed of trailing spaces and NULs).
 struct Sauce {
     std::string title;
@@ -29,7 +37,7 @@ struct Sauce {
 // One character cell. Colours are resolved to 0x00RRGGBB so that 24-bit
 // ANSI colours and XBin palettes need no second lookup when drawn.
 struct Cell {
-    uint16_t glyph = 32;  // 0..255, or 0..511 for a 512-character XBin font
+    uint16_t glyph = 32;     // 0..255, or 0..511 for a 512-character XBin font
     uint8_t attributes = 0;  // CELL_BLINK when it blinks (iCE off)
     uint32_t foreground = 0x00AAAAAA;
     uint32_t background = 0x00000000;
@@ -48,8 +56,8 @@ struct EmbeddedFont {
 };
 
 struct ArtImage {
-    int32_t width = 0;   // in characters
-    int32_t height = 0;  // in characters
+    int32_t width = 0;        // in characters
+    int32_t height = 0;       // in characters
     std::vector<Cell> cells;  // width * height, row-major
     bool ice_colours = false;
     LetterSpacing spacing = LetterSpacing::eight;
@@ -57,8 +65,11 @@ struct ArtImage {
     std::string font_name;  // SAUCE font name, "" when none was given
     std::optional<EmbeddedFont> font;
     std::optional<Sauce> sauce;
+    bool truncated = false;  // rows past ART_MAX_CELLS were dropped
 
-    const Cell& at(int32_t x, int32_t y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
+    const Cell& at(int32_t x, int32_t y) const {
+        return cells[size_t(y) * size_t(width) + size_t(x)];
+    }
 };
 
 }  // namespace tolka::art
