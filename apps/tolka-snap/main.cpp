@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/tolka-snap/art_picture.h"
 #include "apps/tolka-snap/options.h"
 #include "apps/tolka-snap/png_file.h"
 #include "apps/tolka-snap/state_json.h"
@@ -84,7 +85,13 @@ int main(int argc, char** argv) {
     if (!parse_snap_options(argc, argv, options, error)) return fail(error);
     if (options.help) {
         std::fputs(SNAP_USAGE, stdout);
+        std::fputs(ART_USAGE, stdout);
         return 0;
+    }
+    if (!options.art_path.empty()) {
+        return draw_art_picture(options.art_path, options.png_path, options.art_overrides, error)
+                   ? 0
+                   : fail(error);
     }
     return run(options);
 }

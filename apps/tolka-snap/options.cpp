@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "apps/tolka-snap/art_picture.h"
 #include "platform/window.h"
 
 namespace tolka {
@@ -66,6 +67,15 @@ bool parse_key(const std::string& text, bool hold, ScriptedKey& key) {
            parse_ms(times.substr(dash + 1), key.to_ms) && key.to_ms > key.from_ms;
 }
 
+bool check_art_options(const SnapOptions& options, std::string& error) {
+    if (options.art_overridden && options.art_path.empty()) {
+        error = "--font, --columns, --ice, --spacing and --aspect go with --art";
+    } else if (!options.art_path.empty() && options.png_path.empty()) {
+        error = "--art needs --png OUT.png";
+    }
+    return error.empty();
+}
+
 }  // namespace
 
 int32_t key_code_by_name(const std::string& name) {
@@ -81,13 +91,18 @@ bool parse_snap_options(int argc, char** argv, SnapOptions& options, std::string
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takes_value = arg == "--root" || arg == "--ms" || arg == "--key" ||
-                                 arg == "--hold" || arg == "--png" || arg == "--wav";
+                                 arg == "--hold" || arg == "--png" || arg == "--wav" ||
+                                 arg == "--art" || (is_art_option(arg) && arg != "--ice");
         if (arg == "--help") {
             options.help = true;
             continue;
         }
         if (arg == "--state") {
             options.state = true;
+            continue;
+        }
+        if (arg == "--ice") {
+            options.art_overridden = parse_art_option(arg, "", options.art_overrides, error);
             continue;
         }
         if (!takes_value) {
@@ -113,13 +128,18 @@ bool parse_snap_options(int argc, char** argv, SnapOptions& options, std::string
                 return false;
             }
             options.keys.push_back(key);
+        } else if (arg == "--art") {
+            options.art_path = value;
+        } else if (is_art_option(arg)) {
+            if (!parse_art_option(arg, value, options.art_overrides, error)) return false;
+            options.art_overridden = true;
         } else if (arg == "--png") {
             options.png_path = value;
         } else {
             options.wav_path = value;
         }
     }
-    return true;
+    return options.help || check_art_options(options, error);
 }
 
 }  // namespace tolka

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "art/decode.h"
+
 namespace tolka {
 
 struct ScriptedKey {
@@ -22,6 +24,11 @@ struct SnapOptions {
     std::string wav_path;
     bool state = false;
     bool help = false;
+    // --art FILE: draw that art file into png_path instead of running the
+    // viewer, with the overrides of --font, --columns, --ice, --spacing, --aspect.
+    std::string art_path;
+    art::DecodeOverrides art_overrides;
+    bool art_overridden = false;
 };
 
 // Parses argv; on a bad argument returns false with `error` set.
