@@ -94,6 +94,9 @@ void draw_art_band(ViewerState& state) {
 
 bool blink_tick(ViewerState& state) {
     if (!state.art_image || !state.art_blinks) return false;
+    // Shrunk art keeps its blinking cells lit: each blink would draw the
+    // whole shrunk picture again, and cells a few pixels wide only flicker.
+    if (shown_art(state).layout.width() > ART_CANVAS_WIDTH) return false;
     state.blink_ticks = (state.blink_ticks + 1) % (2 * BLINK_HALF_PERIOD_TICKS);
     return state.blink_ticks % BLINK_HALF_PERIOD_TICKS == 0;
 }

@@ -41,7 +41,8 @@ ShownArt shown_art(const ViewerState& state);
 
 // Draws the band of the art that the scroll offset puts in the window.
 void draw_art_band(ViewerState& state);
-// Counts one scroll tick; true when blinking cells change their look.
+// Counts one scroll tick; true when blinking cells change their look (never
+// for shrunk art, whose blinking cells stay lit).
 bool blink_tick(ViewerState& state);
 
 // The lowest scroll offset: the picture's last row stops where the last

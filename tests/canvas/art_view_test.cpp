@@ -56,6 +56,10 @@ TEST(ArtView, BlinkingCellsAlternateEveryHalfPeriod) {
     EXPECT_EQ(shown_pixel(), 0xFFFFFFu);
     state->art_blinks = false;  // iCE colours or no blinking cell: nothing to redraw
     EXPECT_FALSE(blink_tick(*state));
+    // Shrunk art (160 columns) keeps its blinking cells lit.
+    state->art_image = blank_image(160, 1);
+    state->art_blinks = true;
+    for (int tick = 0; tick < 2 * BLINK_HALF_PERIOD_TICKS; ++tick) EXPECT_FALSE(blink_tick(*state));
 }
 
 }  // namespace
