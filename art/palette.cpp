@@ -3,7 +3,7 @@
 namespace tolka::art {
 
 uint32_t xterm_colour(uint8_t index) {
-    if (index < 16) return VGA_PALETTE[index];
+    if (index < 16) return VGA_PALETTE[ANSI_TO_VGA[index & 7] + (index & 8)];  // ANSI order
     if (index >= 232) {
         const uint32_t grey = 8 + 10 * uint32_t(index - 232);
         return (grey << 16) | (grey << 8) | grey;

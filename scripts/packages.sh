@@ -1,9 +1,10 @@
 # Debian packages that building, testing and running tolka need.
 # Sourced by scripts/run and scripts/test.
 TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev"
-# The conformance scorer (tools/conformance) and the players it compares with;
+# The conformance scorer (tools/conformance), the players it compares with and
+# ansilove (tools/artcompare);
 # not needed by the build or the tests.
-TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123"
+TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123 ansilove"
 TOLKA_TEST_PACKAGES="python3 libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick"
 # Building the Debian package (dpkg-shlibdeps, and file to find the programs)
 # and checking the man pages.
