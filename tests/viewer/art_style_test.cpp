@@ -58,6 +58,20 @@ TEST_F(FileColours, PlainTextIsGreyOnBlackAndF1SwitchesTo8x8) {
     EXPECT_EQ(screen(0, ART_TEXT_TOP + 8), 0u) << "8 x 8 after F1";
 }
 
+TEST_F(FileColours, AnsiColoursAndBlinkingCells) {
+    // Bright red on blue, then bright yellow on blue, blinking (no iCE colours).
+    open_with("\x1b[1;31;44m\xdb\x1b[5;33m\xdb\x1b[0m\r\n");
+    struct Moment {
+        uint64_t ms;
+        uint32_t blinking_cell;
+    };
+    for (const Moment& m : {Moment{100, 0xFFFF55}, Moment{300, 0x0000AA}, Moment{550, 0xFFFF55}}) {
+        run_to(m.ms);
+        EXPECT_EQ(screen(3, ART_TEXT_TOP + 4), 0xFF5555u) << m.ms;
+        EXPECT_EQ(screen(11, ART_TEXT_TOP + 4), m.blinking_cell) << m.ms;
+    }
+}
+
 TEST_F(FileColours, TallArtScrollsAsABandOfTheWindowsHeight) {
     std::string art;
     for (int line = 0; line < 3000; ++line)
