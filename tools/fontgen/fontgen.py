@@ -199,6 +199,8 @@ def emit_art_fonts(path, fonts):
         "// licences: viewer/assets/FONTS.md.",
         '#include "viewer/assets/art_fonts.h"',
         "",
+        "// One glyph a line, wider than the format's limit.",
+        "// clang-format off",
         "namespace tolka {",
     ]
     for name, height, cells in fonts:
@@ -211,7 +213,7 @@ def emit_art_fonts(path, fonts):
             hexrows = ", ".join(f"0x{r:02X}" for r in rows)
             lines.append(f"    {{{hexrows}}},  // {describe(code, art_char(code))}")
         lines.append("};")
-    lines += ["", "}  // namespace tolka", ""]
+    lines += ["", "}  // namespace tolka", "// clang-format on", ""]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
 

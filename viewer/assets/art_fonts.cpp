@@ -2,6 +2,8 @@
 // licences: viewer/assets/FONTS.md.
 #include "viewer/assets/art_fonts.h"
 
+// One glyph a line, wider than the format's limit.
+// clang-format off
 namespace tolka {
 
 // Code page 437, codes 0..255, 16 rows a glyph, leftmost pixel in the top bit.
@@ -525,3 +527,4 @@ const uint8_t ArtFont8x8[256][8] = {
 };
 
 }  // namespace tolka
+// clang-format on
