@@ -53,11 +53,6 @@ bool art_canvas_fits(int64_t line_feeds) {
     return line_feeds >= 0 && height * ART_CANVAS_WIDTH <= ART_CANVAS_MAX_PIXELS;
 }
 
-namespace {
-
-// Gives the canvas width x height zero pixels, keeping its memory when the
-// size is the same; otherwise the old pixels go before the new ones come, so
-// that two canvases are never held at once.
 bool remake_canvas(Surface& canvas, WindowHandle window, int32_t width, int32_t height) {
     if (canvas.pixels != nullptr && canvas.width == width && canvas.height == height) {
         std::fill_n(canvas.pixels, canvas.pixel_count, 0u);
@@ -65,8 +60,6 @@ bool remake_canvas(Surface& canvas, WindowHandle window, int32_t width, int32_t 
     }
     return surface_create(canvas, window, width, height);
 }
-
-}  // namespace
 
 bool layout_art_canvas(ViewerState& state, WindowHandle window, const char* text) {
     const int64_t line_feeds = count_line_feeds(text);

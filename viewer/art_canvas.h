@@ -32,6 +32,11 @@ int64_t count_line_feeds(const char* text);
 // Whether a text with this many LF bytes gets a canvas (64 Mi pixels at most).
 bool art_canvas_fits(int64_t line_feeds);
 
+// Gives the canvas width x height zero pixels, keeping its memory when the
+// size is the same; otherwise the old pixels go before the new ones come, so
+// that two canvases are never held at once.
+bool remake_canvas(Surface& canvas, WindowHandle window, int32_t width, int32_t height);
+
 // Makes `text` the state's text, sets line_count and gives the ArtCanvas all
 // zero pixels at 650 x (8 * line_count + 800). The text is measured first;
 // only when its canvas fits does the old canvas make way: its memory is

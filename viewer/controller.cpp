@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "resources/dialog_template.h"
 #include "viewer/art_canvas.h"
+#include "viewer/art_view.h"
 #include "viewer/assets/tables.h"
 #include "viewer/fonts.h"
 #include "viewer/panel.h"
@@ -50,7 +51,9 @@ void initialise(ViewerState& state, WindowHandle window) {
 
 void redraw_art(ViewerState& state, WindowHandle window) {
     Surface& canvas = state.art_canvas;
-    if (canvas.pixels != nullptr) {
+    if (state.art_image) {
+        draw_art_band(state);
+    } else if (canvas.pixels != nullptr) {
         if (!state.art_canvas_blank) std::fill_n(canvas.pixels, canvas.pixel_count, 0u);
         render_art_text(state);
     }
@@ -64,10 +67,14 @@ void panel_tick(ViewerState& state) {
 // Down, Up and Esc are each looked at in every tick, so Down and Up held
 // together both act.
 void scroll_tick(ViewerState& state, WindowHandle window) {
-    const int64_t lowest = 240 - int64_t{8} * state.line_count;
+    const int64_t lowest = scroll_floor(state);
+    const int32_t offset = state.scroll_offset;
     if (key_down(VK_DOWN) && state.scroll_offset > lowest) state.scroll_offset -= SCROLL_STEP;
     if (key_down(VK_UP) && state.scroll_offset != 0) state.scroll_offset += SCROLL_STEP;
     if (key_down(VK_ESCAPE)) send_message(window, WM_CLOSE, 0, 0);
+    // A band of decoded art is drawn again where it moved or its cells blink.
+    const bool blinked = blink_tick(state);
+    if (state.art_image && (blinked || offset != state.scroll_offset)) draw_art_band(state);
     repaint_client(window, state.art_canvas, 0);
 }
 
@@ -139,7 +146,7 @@ intptr_t viewer_dialog_proc(WindowHandle window, uint32_t message, uintptr_t wpa
             initialise(state, window);
             return 1;
         case WM_PAINT:
-            paint_window(window, state.art_canvas, state.panel_canvas, state.scroll_offset);
+            paint_window(window, state.art_canvas, state.panel_canvas, art_paint_offset(state));
             return 1;
         case WM_CLOSE:
             end_dialog(window, 0);
@@ -153,13 +160,21 @@ intptr_t viewer_dialog_proc(WindowHandle window, uint32_t message, uintptr_t wpa
 }
 
 // The text, canvas and scroll position change only once the new file has
-// been read and its canvas made; until then the art on screen stays.
+// been read (and decoded, for art in its own colours) and its canvas made;
+// until then the art on screen stays.
 void show_art(ViewerState& state, WindowHandle window) {
     char path[PATH_CHARS];
     if (!build_path(path, state, ART_FOLDER, ArtTable[state.art_index])) return;
-    std::unique_ptr<char[]> buffer = read_text_file(path);
+    uint64_t size = 0;
+    std::unique_ptr<char[]> buffer = read_text_file(path, &size);
     if (!buffer) return;
-    if (!layout_art_canvas(state, window, buffer.get())) return;
+    if (state.art_style == ArtStyle::file_colours) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.get());
+        if (!show_decoded_art(state, window, path, {bytes, size_t(size)})) return;
+    } else {
+        if (!layout_art_canvas(state, window, buffer.get())) return;
+        forget_decoded_art(state);
+    }
     state.text_buffer = std::move(buffer);
     state.scroll_offset = 0;
     request_redraw(window);

@@ -40,7 +40,8 @@ constexpr uint64_t ART_FILE_MAX_BYTES = uint64_t{16} * 1024 * 1024;
 // The whole file, zero-terminated, in a zero-filled buffer of size + 1
 // bytes; null when it can't be opened, sized or allocated, or is larger than
 // ART_FILE_MAX_BYTES.
-std::unique_ptr<char[]> read_text_file(const char* path);
+// The file's size goes to `size` when given.
+std::unique_ptr<char[]> read_text_file(const char* path, uint64_t* size = nullptr);
 // read_text_file into the state's text_buffer, replacing the previous one.
 bool load_text_file(ViewerState& state, const char* path);
 

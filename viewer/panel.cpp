@@ -139,7 +139,10 @@ void panel_frame(ViewerState& state, RandomGenerator& random) {
     const FontView font = selected_font(state);
     draw_scroller(TITLE_ROW_BASE, state.title_line, sizeof state.title_line, font, panel.width,
                   state.title_scroller, panel);
-    draw_scroller(CREDITS_ROW_BASE, CreditsText, CREDITS_FIELD_BYTES, font, panel.width,
+    // While a file with a SAUCE record is shown, the upper scroller names it.
+    const bool sauce = state.sauce_line[0] != '\0';
+    draw_scroller(CREDITS_ROW_BASE, sauce ? state.sauce_line : CreditsText,
+                  sauce ? sizeof state.sauce_line : CREDITS_FIELD_BYTES, font, panel.width,
                   state.credits_scroller, panel);
 }
 

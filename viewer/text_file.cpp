@@ -7,7 +7,7 @@
 
 namespace tolka {
 
-std::unique_ptr<char[]> read_text_file(const char* path) {
+std::unique_ptr<char[]> read_text_file(const char* path, uint64_t* size_out) {
     FileHandle* file = file_open_shared(path);
     if (file == nullptr) return nullptr;
     const uint64_t size = file_size(file);
@@ -22,6 +22,7 @@ std::unique_ptr<char[]> read_text_file(const char* path) {
     }
     file_read_at(file, 0, buffer.get(), static_cast<uint32_t>(size));
     file_close(file);
+    if (size_out != nullptr) *size_out = size;
     return buffer;
 }
 

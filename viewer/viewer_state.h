@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "art/art_image.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 
@@ -62,6 +64,15 @@ struct ViewerState {
     int32_t glyph_width;
     int32_t glyph_height;
     char title_line[TITLE_LINE_CHARS];
+    // The shown file decoded, while art is drawn in the file's own colours
+    // (art_style file_colours); the art canvas then holds only the band of
+    // it that the window shows.
+    std::optional<art::ArtImage> art_image;
+    bool art_blinks;      // some cell of art_image blinks
+    int32_t blink_ticks;  // scroll ticks since the shown art was laid out
+    // "title by author / group" of the shown file's SAUCE record, between
+    // margins, for the upper scroller; empty when the file has none.
+    char sauce_line[TITLE_LINE_CHARS];
     Surface art_canvas;
     // The art canvas holds only zero pixels (just made or cleared, nothing
     // drawn since), so the redraw need not clear it first: its untouched

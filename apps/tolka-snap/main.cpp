@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/common/output_path.h"
+#include "apps/tolka-snap/art_picture.h"
 #include "apps/tolka-snap/options.h"
 #include "apps/tolka-snap/png_file.h"
 #include "apps/tolka-snap/state_json.h"
@@ -104,5 +105,11 @@ int main(int argc, char** argv) {
     SnapOptions options;
     const CommandLine line = parse_snap_options(argc, argv, options);
     if (const auto code = answer_command_line(line, PROGRAM, SNAP_USAGE)) return *code;
+    if (!options.art_path.empty()) {
+        std::string error;
+        return draw_art_picture(options.art_path, options.png_path, options.art_overrides, error)
+                   ? 0
+                   : fail(error);
+    }
     return run(options);
 }

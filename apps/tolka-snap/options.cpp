@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "apps/common/command_line.h"
+#include "apps/tolka-snap/art_picture.h"
 #include "platform/window.h"
 
 namespace tolka {
@@ -20,9 +21,15 @@ const char SNAP_USAGE[] =
     "  --png OUT            write the window's client area as PNG\n"
     "  --wav OUT            write what the sound device played as WAV\n"
     "  --state              print one JSON line of viewer and player facts\n"
+    "  --art FILE           draw the art file whole into the --png file (no viewer)\n"
+    "  --font NAME          with --art: the font, 8x16, 8x8 or a SAUCE name (\"IBM VGA50\")\n"
+    "  --columns N          with --art: the width in characters\n"
+    "  --ice                with --art: blinking cells have bright backgrounds (iCE colours)\n"
+    "  --spacing 8|9        with --art: letter spacing in pixels\n"
+    "  --aspect none|vga    with --art: rows as drawn, or stretched as a VGA screen shows them\n"
     "  -h, --help           show this text\n"
     "  -V, --version        print the version\n"
-    "Exit codes: 0 success, 1 an output not written, 2 wrong arguments or no\n"
+    "Exit codes: 0 success, 1 a file not read, decoded or written, 2 wrong arguments or no\n"
     "pack in the root folder.\n"
     "Key names: Up Down Left Right Esc F1 and the letters A-Z.\n";
 
@@ -79,6 +86,22 @@ bool add_key(SnapOptions& options, const char* value) {
     return true;
 }
 
+// --font, --columns, --ice, --spacing and --aspect: one override each of
+// what the art file's SAUCE record says (they go with --art).
+template <const char* NAME>
+bool add_art_override(SnapOptions& options, const char* value) {
+    std::string error;
+    if (!parse_art_option(NAME, value != nullptr ? value : "", options.art_overrides, error)) {
+        return false;
+    }
+    return options.art_overridden = true;
+}
+constexpr char FONT_OPTION[] = "--font";
+constexpr char COLUMNS_OPTION[] = "--columns";
+constexpr char ICE_OPTION[] = "--ice";
+constexpr char SPACING_OPTION[] = "--spacing";
+constexpr char ASPECT_OPTION[] = "--aspect";
+
 const OptionRow<SnapOptions> OPTION_TABLE[] = {
     // --root DIR: the pack folder to run in.
     {"--root", nullptr, "DIR", "--root needs a folder",
@@ -90,7 +113,7 @@ const OptionRow<SnapOptions> OPTION_TABLE[] = {
     {"--key", nullptr, "NAME@T", "--key needs NAME@T (see the key names)", add_key<false>},
     // --hold NAME@T1-T2: a key held down, T2 after T1.
     {"--hold", nullptr, "NAME@T1-T2", "--hold needs NAME@T1-T2 with T2 after T1", add_key<true>},
-    // --png OUT: the window's client area.
+    // --png OUT: the window's client area (or, with --art, the art file).
     {"--png", nullptr, "OUT", "--png needs a file name",
      [](SnapOptions& o, const char* v) { return !(o.png_path = v).empty(); }},
     // --wav OUT: what the sound device played.
@@ -98,7 +121,33 @@ const OptionRow<SnapOptions> OPTION_TABLE[] = {
      [](SnapOptions& o, const char* v) { return !(o.wav_path = v).empty(); }},
     // --state: one JSON line of facts on standard output.
     {"--state", nullptr, nullptr, "", [](SnapOptions& o, const char*) { return o.state = true; }},
+    // --art FILE: draw one art file whole instead of running the viewer.
+    {"--art", nullptr, "FILE", "--art needs a file name",
+     [](SnapOptions& o, const char* v) { return !(o.art_path = v).empty(); }},
+    // --font 8x16|8x8|NAME: the art file's font.
+    {FONT_OPTION, nullptr, "NAME", "--font needs 8x16, 8x8 or a font name",
+     add_art_override<FONT_OPTION>},
+    // --columns N: the art file's width in characters.
+    {COLUMNS_OPTION, nullptr, "N", "--columns needs a width of 1 to 65535 characters",
+     add_art_override<COLUMNS_OPTION>},
+    // --ice: the blink bit brightens the background.
+    {ICE_OPTION, nullptr, nullptr, "", add_art_override<ICE_OPTION>},
+    // --spacing 8|9: the letter spacing in pixels.
+    {SPACING_OPTION, nullptr, "8|9", "--spacing needs 8 or 9", add_art_override<SPACING_OPTION>},
+    // --aspect none|vga: rows as drawn or stretched as a VGA screen shows them.
+    {ASPECT_OPTION, nullptr, "none|vga", "--aspect needs none or vga",
+     add_art_override<ASPECT_OPTION>},
 };
+
+// The art overrides go with --art, and --art with --png.
+bool check_art_options(const SnapOptions& options, std::string& error) {
+    if (options.art_overridden && options.art_path.empty()) {
+        error = "--font, --columns, --ice, --spacing and --aspect go with --art";
+    } else if (!options.art_path.empty() && options.png_path.empty()) {
+        error = "--art needs --png OUT.png";
+    }
+    return error.empty();
+}
 
 }  // namespace
 
@@ -116,6 +165,9 @@ CommandLine parse_snap_options(int argc, char** argv, SnapOptions& options) {
     if (line.outcome == CommandLineOutcome::run && !line.operands.empty()) {
         line.outcome = CommandLineOutcome::wrong;
         line.error = "unexpected argument '" + line.operands.front() + "' (the pack is --root DIR)";
+    }
+    if (line.outcome == CommandLineOutcome::run && !check_art_options(options, line.error)) {
+        line.outcome = CommandLineOutcome::wrong;
     }
     return line;
 }

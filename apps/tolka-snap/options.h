@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/common/command_line.h"
+#include "art/decode.h"
 
 namespace tolka {
 
@@ -23,6 +24,11 @@ struct SnapOptions {
     std::string png_path;
     std::string wav_path;
     bool state = false;
+    // --art FILE: draw that art file into png_path instead of running the
+    // viewer, with the overrides of --font, --columns, --ice, --spacing, --aspect.
+    std::string art_path;
+    art::DecodeOverrides art_overrides;
+    bool art_overridden = false;
 };
 
 // Applies argv to `options`; the outcome says whether to run.

@@ -29,6 +29,31 @@ std::string quoted(const char* text, size_t limit) {
     return out + "\"";
 }
 
+std::string quoted(const std::string& text) {
+    return quoted(text.c_str(), text.size());
+}
+
+// The shown file's SAUCE record, or null.
+std::string sauce_json(const ViewerState& state) {
+    if (!state.art_image || !state.art_image->sauce) return "null";
+    const art::Sauce& sauce = *state.art_image->sauce;
+    std::string json = "{\"title\":" + quoted(sauce.title);
+    json += ",\"author\":" + quoted(sauce.author);
+    json += ",\"group\":" + quoted(sauce.group);
+    json += ",\"date\":" + quoted(sauce.date);
+    json += ",\"data_type\":" + std::to_string(sauce.data_type);
+    json += ",\"file_type\":" + std::to_string(sauce.file_type);
+    json += ",\"tinfo\":[";
+    for (int i = 0; i < 4; ++i) json += (i ? "," : "") + std::to_string(sauce.tinfo[i]);
+    json += "],\"flags\":" + std::to_string(sauce.flags);
+    json += ",\"font_name\":" + quoted(sauce.font_name);
+    json += ",\"comments\":[";
+    for (size_t i = 0; i < sauce.comments.size(); ++i) {
+        json += (i ? "," : "") + quoted(sauce.comments[i]);
+    }
+    return json + "]}";
+}
+
 }  // namespace
 
 std::string state_json(const ViewerState& state) {
@@ -43,6 +68,7 @@ std::string state_json(const ViewerState& state) {
     json += ",\"player_title\":" + quoted(title == nullptr ? "" : title, 64);
     json += ",\"position\":" + std::to_string(player_get_position());
     json += ",\"elapsed_ms\":" + std::to_string(player_get_elapsed_ms());
+    json += ",\"sauce\":" + sauce_json(state);
     return json + "}";
 }
 
