@@ -78,6 +78,13 @@ extern const RowEffectTable row_effect_table;
 extern const TickEffectTable tick_effect_table;
 extern const ExtendedEffectTable extended_effect_table;
 
+// A rule set's three tables (RuleSet::effects).
+struct EffectTables {
+    const RowEffectTable* row;
+    const TickEffectTable* tick;
+    const ExtendedEffectTable* extended;
+};
+
 // One row of a table that overrides another: the effect number (or the
 // extended effect's x) and its handler.
 template <typename Handler>

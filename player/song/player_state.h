@@ -12,6 +12,7 @@
 #include "player/song/arena.h"
 #include "player/song/profile.h"
 #include "player/song/records.h"
+#include "player/song/rule_set.h"
 #include "player/song/song.h"
 
 namespace tolka {
@@ -76,6 +77,7 @@ struct PlayerState {
     int32_t pattern_start_row;
     uint8_t no_loop;
     PlaybackProfile profile;  // chosen by the song start, fixed while it plays
+    const RuleSet* rules;     // the profile's rule set (rules/rule_sets.h)
     // Called by sequencer_step when a no-loop song has played its last row;
     // null ends the render only.
     SongEndFn on_song_end;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/mixing/renderer.h"
+#include "player/rules/rule_sets.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {
@@ -24,7 +25,7 @@ constexpr uint8_t FX_T = 0x1D;
 
 struct TrackerRun : SongRun {
     explicit TrackerRun(const XmSong& song) : SongRun(song) {
-        state->profile = PlaybackProfile::tracker;
+        choose_rule_set(*state, PlaybackProfile::tracker);
     }
 
     // `field` of channel 0 after each of `steps` ticks.
@@ -375,7 +376,7 @@ TEST(TrackerProfile, Modulation) {
 std::vector<int32_t> ramp_progress(const XmSong& song, PlaybackProfile profile, int tick,
                                    const std::vector<int32_t>& frames) {
     SongRun run(song);
-    run.state->profile = profile;
+    choose_rule_set(*run.state, profile);
     for (int i = 0; i < tick; ++i) {
         run.step();
         mix_voices(*run.state, 0, run.state->samples_per_tick);

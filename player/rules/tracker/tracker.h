@@ -20,6 +20,11 @@ void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell
                          bool& jump_in_row);
 void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell);
 
+extern const RuleSet tracker_rules;
+
+// The tracker's pan law: each side's gain is the square root of its share.
+void square_root_pan_law(Voice& voice);
+
 // The tracker profile's tables, laid out as those of effects.h.
 extern const RowEffectTable tracker_row_effect_table;
 extern const TickEffectTable tracker_tick_effect_table;
