@@ -30,9 +30,16 @@ struct RowEffectArgs {
 };
 
 using RowEffectHandler = void (*)(PlayerState&, Channel&, const RowEffectArgs&);
-using TickEffectHandler = void (*)(PlayerState&, Channel&, uint8_t x, uint8_t y,
-                                   const PatternCell& cell, const Sample& sample,
-                                   const Instrument& instrument);
+// What the tick step hands to a later-tick handler besides the channel.
+struct TickEffectArgs {
+    uint8_t x;  // the parameter's high nibble
+    uint8_t y;  // and its low nibble
+    const PatternCell& cell;
+    const Sample& sample;
+    const Instrument& instrument;
+};
+
+using TickEffectHandler = void (*)(PlayerState&, Channel&, const TickEffectArgs&);
 // A multi-retrig volume operation: the new channel volume from the old one.
 using RetrigVolumeOp = int32_t (*)(int32_t volume);
 

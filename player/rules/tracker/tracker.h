@@ -81,28 +81,16 @@ void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectA
 void tracker_row_pattern_loop(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_set_envelope_position(PlayerState&, Channel&, const RowEffectArgs&);
 
-void tracker_tick_arpeggio(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                           const Sample&, const Instrument&);
-void tracker_tick_portamento_down(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                  const Sample&, const Instrument&);
-void tracker_tick_tone_portamento(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                  const Sample&, const Instrument&);
-void tracker_tick_vibrato(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_tone_portamento_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t,
-                                               const PatternCell&, const Sample&,
-                                               const Instrument&);
-void tracker_tick_vibrato_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                       const Sample&, const Instrument&);
-void tracker_tick_tremolo(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_extended(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                           const Sample&, const Instrument&);
-void tracker_tick_key_off(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_multi_retrig(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                               const Sample&, const Instrument&);
-void tracker_tick_tremor(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                         const Sample&, const Instrument&);
+void tracker_tick_arpeggio(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_portamento_down(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tone_portamento(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_vibrato(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tone_portamento_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_vibrato_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tremolo(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_extended(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_key_off(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_multi_retrig(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tremor(PlayerState&, Channel&, const TickEffectArgs&);
 
 }  // namespace tolka

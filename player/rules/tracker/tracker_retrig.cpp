@@ -41,9 +41,8 @@ void tracker_row_multi_retrig(PlayerState&, Channel& channel, const RowEffectArg
     }
 }
 
-void tracker_tick_multi_retrig(PlayerState&, Channel& channel, uint8_t, uint8_t,
-                               const PatternCell& cell, const Sample&, const Instrument&) {
-    multi_retrig_step(channel, cell.volume);
+void tracker_tick_multi_retrig(PlayerState&, Channel& channel, const TickEffectArgs& args) {
+    multi_retrig_step(channel, args.cell.volume);
 }
 
 }  // namespace tolka
