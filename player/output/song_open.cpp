@@ -37,7 +37,7 @@ LoadError open_song(PlayerState& state, const void* source, uintptr_t size_or_mo
     release_song(state);
     select_source(state, source, size_or_module, flags);
     choose_rule_set(state, (flags & PLAY_PROFILE_TRACKER) != 0 ? PlaybackProfile::tracker
-                                                               : PlaybackProfile::described);
+                                                               : PlaybackProfile::classic);
     state.heap = std::make_unique<SongArena>();
     const LoadError error = load_song(state);
     state.source_close(state);

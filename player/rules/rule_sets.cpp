@@ -9,7 +9,7 @@ namespace {
 
 // One row per profile, in the order of PlaybackProfile.
 constexpr const RuleSet* RULE_SETS[PROFILE_COUNT] = {
-    &classic_rules,  // described
+    &classic_rules,  // classic
     &tracker_rules,  // tracker
 };
 

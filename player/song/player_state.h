@@ -73,7 +73,7 @@ struct PlayerState {
     int32_t global_volslide_memory;
     // Tracker profile: the row at which the next pattern starts when this one
     // plays out (the row of the last pattern loop that jumped); any change of
-    // pattern sets it back to 0. The described profile never sets it.
+    // pattern sets it back to 0. The classic profile never sets it.
     int32_t pattern_start_row;
     uint8_t no_loop;
     PlaybackProfile profile;  // chosen by the song start, fixed while it plays

@@ -25,7 +25,7 @@ struct EffectRig {
     RowContext context{0, 0, 0, &jump_in_row};
 
     EffectRig() {
-        choose_rule_set(*state, PlaybackProfile::described);
+        choose_rule_set(*state, PlaybackProfile::classic);
         channel.voice = &voices[0];
         state->speed = 6;
         state->global_volume = 64;

@@ -453,7 +453,7 @@ TEST(TrackerProfile, VolumeRamps) {
          {50, 100}},
         {"new note", song_with(2, {{0, {C4, 1}}}), 0, {120, 240}, {50, 100}},
         // The described mixer ramps every change over 128 frames.
-        {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::described},
+        {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::classic},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ramp_progress(c.song, c.profile, c.tick, c.frames), c.progress) << c.name;

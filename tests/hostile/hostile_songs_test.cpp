@@ -204,7 +204,7 @@ TEST(HostileSongs, LyingSampleHeadersAreRefusedBeforeAnythingIsAllocated) {
         song.instruments = {c.instrument};
         const std::vector<uint8_t> bytes = write_xm(song);
         auto state = make_player_state();
-        choose_rule_set(*state, PlaybackProfile::described);
+        choose_rule_set(*state, PlaybackProfile::classic);
         select_source(*state, bytes.data(), bytes.size(), SOURCE_MEMORY);
         state->heap = std::make_unique<SongArena>();
         if (c.taken_before != 0) {

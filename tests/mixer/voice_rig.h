@@ -44,7 +44,7 @@ struct VoiceRig {
     std::vector<Voice> voices;
 
     explicit VoiceRig(uint32_t channels = 1) : voices(2 * channels) {
-        choose_rule_set(*state, PlaybackProfile::described);
+        choose_rule_set(*state, PlaybackProfile::classic);
         state->voices = voices.data();
         state->song.channel_count = channels;
     }

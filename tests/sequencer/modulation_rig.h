@@ -18,7 +18,7 @@ struct ModulationRig {
     Sample sample{};
 
     explicit ModulationRig(bool linear = true) {
-        choose_rule_set(*state, PlaybackProfile::described);
+        choose_rule_set(*state, PlaybackProfile::classic);
         state->voices = voices;
         state->song.flags = linear ? LINEAR_PERIODS : 0;
         state->global_volume = 64;

@@ -1,6 +1,6 @@
 // The tracker profile (profile.h): its steps for a channel's row and ticks,
 // its dispatch tables and the effect handlers in which it differs from the
-// described behaviour. Internal to the player.
+// classic behaviour. Internal to the player.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +61,7 @@ void tracker_step_envelopes(Channel& channel, const Instrument& instrument);
 // again on the next step, released.
 void tracker_release_volume_envelope(Channel& channel, const Instrument& instrument);
 
-// --- Handlers that differ from the described ones ---
+// --- Handlers that differ from the classic ones ---
 void tracker_row_portamento_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_portamento_down(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_tone_portamento(PlayerState&, Channel&, const RowEffectArgs&);

@@ -1,4 +1,4 @@
-// The effect handlers of the tracker profile that differ from the described
+// The effect handlers of the tracker profile that differ from the classic
 // ones: portamento memories and direction, glissando, vibrato and tremolo
 // waves, arpeggio order, tremor counting, sample offsets and fine volume
 // slides.

@@ -181,7 +181,7 @@ void bound_volumes(PlayerState& state, Channel& channel) {
 
 // The tracker keeps the period in 16 bits: a slide down past 65535 wraps
 // around to the highest pitches. (Below 0 nothing wraps: the slides up stop
-// at 1, and the fine ones are left as the described ones play them.)
+// at 1, and the fine ones are left as the classic ones play them.)
 void wrap_period(Channel& channel) {
     if (channel.period > static_cast<int32_t>(PERIOD_MASK)) {
         channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
