@@ -12,7 +12,7 @@ constexpr uint32_t SOURCE_MEMORY = 1;
 constexpr uint32_t SOURCE_FILE = 2;
 constexpr uint32_t PLAY_NO_LOOP = 8;
 constexpr uint32_t PLAY_START_PAUSED = 16;
-// Plays the song in the tracker profile (profile.h) instead of the described one.
+// Plays the song in the tracker profile (profile.h) instead of the classic one.
 constexpr uint32_t PLAY_PROFILE_TRACKER = 32;
 // With PLAY_NO_LOOP: a song that jumps back to a part it has played, and so
 // never runs off its end, ends on the frame where it would repeat (the

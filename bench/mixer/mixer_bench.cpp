@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/mixing/renderer.h"
+#include "player/rules/rule_sets.h"
 
 namespace tolka {
 namespace {
@@ -72,6 +73,7 @@ void BM_MixVoices(benchmark::State& bench, MixKernel kernel, Case kind) {
     std::vector<Voice> voices(2 * channels);
     for (uint32_t i = 0; i < voice_count; ++i) start_voice(voices[i], sample.sample, kind, i);
     auto state = make_player_state();
+    choose_rule_set(*state, PlaybackProfile::classic);
     state->voices = voices.data();
     state->song.channel_count = channels;
 

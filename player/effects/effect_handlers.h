@@ -82,34 +82,20 @@ void row_note_delay(PlayerState&, Channel&, const RowEffectArgs&);
 void row_pattern_delay(PlayerState&, Channel&, const RowEffectArgs&);
 
 // --- Later-tick handlers ---
-void tick_arpeggio(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                   const Instrument&);
-void tick_portamento_up(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                        const Instrument&);
-void tick_portamento_down(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tick_tone_portamento(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tick_vibrato(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                  const Instrument&);
-void tick_tone_portamento_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                       const Sample&, const Instrument&);
-void tick_vibrato_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                               const Sample&, const Instrument&);
-void tick_tremolo(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                  const Instrument&);
-void tick_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                       const Instrument&);
-void tick_extended(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                   const Instrument&);
-void tick_global_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                              const Sample&, const Instrument&);
-void tick_panning_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                        const Instrument&);
-void tick_multi_retrig(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                       const Instrument&);
-void tick_tremor(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&, const Sample&,
-                 const Instrument&);
+void tick_arpeggio(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_portamento_up(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_portamento_down(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_tone_portamento(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_vibrato(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_tone_portamento_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_vibrato_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_tremolo(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_extended(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_global_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_panning_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_multi_retrig(PlayerState&, Channel&, const TickEffectArgs&);
+void tick_tremor(PlayerState&, Channel&, const TickEffectArgs&);
 
 // --- Later-tick parts of the extended effect ---
 void tick_retrigger(PlayerState&, Channel&, uint8_t y);

@@ -30,9 +30,16 @@ struct RowEffectArgs {
 };
 
 using RowEffectHandler = void (*)(PlayerState&, Channel&, const RowEffectArgs&);
-using TickEffectHandler = void (*)(PlayerState&, Channel&, uint8_t x, uint8_t y,
-                                   const PatternCell& cell, const Sample& sample,
-                                   const Instrument& instrument);
+// What the tick step hands to a later-tick handler besides the channel.
+struct TickEffectArgs {
+    uint8_t x;  // the parameter's high nibble
+    uint8_t y;  // and its low nibble
+    const PatternCell& cell;
+    const Sample& sample;
+    const Instrument& instrument;
+};
+
+using TickEffectHandler = void (*)(PlayerState&, Channel&, const TickEffectArgs&);
 // A multi-retrig volume operation: the new channel volume from the old one.
 using RetrigVolumeOp = int32_t (*)(int32_t volume);
 
@@ -77,6 +84,13 @@ using ExtendedEffectTable = std::array<RowEffectHandler, EXTENDED_EFFECT_COUNT>;
 extern const RowEffectTable row_effect_table;
 extern const TickEffectTable tick_effect_table;
 extern const ExtendedEffectTable extended_effect_table;
+
+// A rule set's three tables (RuleSet::effects).
+struct EffectTables {
+    const RowEffectTable* row;
+    const TickEffectTable* tick;
+    const ExtendedEffectTable* extended;
+};
 
 // One row of a table that overrides another: the effect number (or the
 // extended effect's x) and its handler.

@@ -32,17 +32,16 @@ void row_extended(PlayerState& state, Channel& channel, const RowEffectArgs& arg
     dispatch_extended_effect(extended_effect_table, state, channel, args);
 }
 
-void tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
-                   const PatternCell& cell, const Sample& sample, const Instrument&) {
-    switch (x) {
+void tick_extended(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
+    switch (args.x) {
         case SUB_RETRIGGER:
-            tick_retrigger(state, channel, y);
+            tick_retrigger(state, channel, args.y);
             break;
         case SUB_NOTE_CUT:
-            tick_note_cut(state, channel, y);
+            tick_note_cut(state, channel, args.y);
             break;
         case SUB_NOTE_DELAY:
-            tick_note_delay(state, channel, y, cell, sample);
+            tick_note_delay(state, channel, args.y, args.cell, args.sample);
             break;
         default:
             break;

@@ -43,13 +43,11 @@ void row_portamento(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     remember(channel.porta_memory, args.param);
 }
 
-void tick_portamento_up(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                        const Sample&, const Instrument&) {
+void tick_portamento_up(PlayerState&, Channel& channel, const TickEffectArgs&) {
     slide_period(channel, -4 * int64_t{channel.porta_memory});
 }
 
-void tick_portamento_down(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&) {
+void tick_portamento_down(PlayerState&, Channel& channel, const TickEffectArgs&) {
     slide_period(channel, 4 * int64_t{channel.porta_memory});
 }
 
@@ -59,8 +57,7 @@ void row_tone_portamento(PlayerState&, Channel& channel, const RowEffectArgs& ar
     clear_trigger(channel);
 }
 
-void tick_tone_portamento(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&) {
+void tick_tone_portamento(PlayerState&, Channel& channel, const TickEffectArgs&) {
     tone_portamento_step(channel);
 }
 
@@ -70,8 +67,7 @@ void row_tone_portamento_volume_slide(PlayerState&, Channel& channel, const RowE
     clear_trigger(channel);
 }
 
-void tick_tone_portamento_volume_slide(PlayerState&, Channel& channel, uint8_t, uint8_t,
-                                       const PatternCell&, const Sample&, const Instrument&) {
+void tick_tone_portamento_volume_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
     tone_portamento_step(channel);
     volume_slide_from_memory(channel);
 }
@@ -82,8 +78,7 @@ void row_vibrato(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     vibrato_step(channel);
 }
 
-void tick_vibrato(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                  const Sample&, const Instrument&) {
+void tick_vibrato(PlayerState&, Channel& channel, const TickEffectArgs&) {
     vibrato_step(channel);
 }
 
@@ -92,23 +87,21 @@ void row_vibrato_volume_slide(PlayerState&, Channel& channel, const RowEffectArg
     vibrato_step(channel);
 }
 
-void tick_vibrato_volume_slide(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                               const Sample&, const Instrument&) {
+void tick_vibrato_volume_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
     vibrato_step(channel);
     volume_slide_from_memory(channel);
 }
 
-void tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
-                   const PatternCell& cell, const Sample& sample, const Instrument&) {
-    if (cell.param == 0) return;
+void tick_arpeggio(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
+    if (args.cell.param == 0) return;
     const int32_t step = state.tick % 3;
-    const int32_t semitones = step == 1 ? x : step == 2 ? y : 0;
+    const int32_t semitones = step == 1 ? args.x : step == 2 ? args.y : 0;
     if (state.song.flags & LINEAR_PERIODS) {
         channel.period_offset = LINEAR_PERIOD_SEMITONE * semitones;
     } else {
         const int32_t note = channel.effective_note;
-        channel.period_offset =
-            amiga_period(note + semitones, sample.finetune) - amiga_period(note, sample.finetune);
+        channel.period_offset = amiga_period(note + semitones, args.sample.finetune) -
+                                amiga_period(note, args.sample.finetune);
     }
     channel.flags |= UPDATE_PITCH;
 }

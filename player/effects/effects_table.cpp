@@ -90,8 +90,9 @@ void dispatch_tick_effect(const TickEffectTable& table, PlayerState& state, Chan
     if (cell.effect > TICK_EFFECT_LAST) return;
     const TickEffectHandler handler = table[cell.effect];
     if (handler == nullptr) return;
-    handler(state, channel, high_nibble(cell.param), low_nibble(cell.param), cell, sample,
-            instrument);
+    const TickEffectArgs args{high_nibble(cell.param), low_nibble(cell.param), cell, sample,
+                              instrument};
+    handler(state, channel, args);
 }
 
 void dispatch_extended_effect(const ExtendedEffectTable& table, PlayerState& state,

@@ -77,8 +77,7 @@ void row_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args)
     remember(channel.volslide_memory, args.param);
 }
 
-void tick_volume_slide(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                       const Sample&, const Instrument&) {
+void tick_volume_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
     volume_slide_from_memory(channel);
 }
 
@@ -87,8 +86,7 @@ void row_tremolo(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     remember(channel.tremolo_depth, args.y);
 }
 
-void tick_tremolo(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                  const Sample&, const Instrument&) {
+void tick_tremolo(PlayerState&, Channel& channel, const TickEffectArgs&) {
     tremolo_step(channel);
 }
 
@@ -104,8 +102,7 @@ void row_global_volume_slide(PlayerState& state, Channel&, const RowEffectArgs& 
     if (args.param != 0) state.global_volslide_memory = args.param;
 }
 
-void tick_global_volume_slide(PlayerState& state, Channel&, uint8_t, uint8_t, const PatternCell&,
-                              const Sample&, const Instrument&) {
+void tick_global_volume_slide(PlayerState& state, Channel&, const TickEffectArgs&) {
     const auto memory = static_cast<uint8_t>(state.global_volslide_memory);
     const uint8_t up = high_nibble(memory);
     const uint8_t down = low_nibble(memory);
@@ -129,8 +126,7 @@ void row_tremor(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     tremor_step(channel);
 }
 
-void tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                 const Sample&, const Instrument&) {
+void tick_tremor(PlayerState&, Channel& channel, const TickEffectArgs&) {
     tremor_step(channel);
 }
 
@@ -140,8 +136,7 @@ void row_multi_retrig(PlayerState&, Channel& channel, const RowEffectArgs& args)
     channel.retrig_interval = args.y;
 }
 
-void tick_multi_retrig(PlayerState& state, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                       const Sample&, const Instrument&) {
+void tick_multi_retrig(PlayerState& state, Channel& channel, const TickEffectArgs&) {
     const int32_t interval = channel.retrig_interval;
     if (interval == 0 || state.tick % interval != 0) return;
     channel.flags |= UPDATE_TRIGGER;
@@ -162,8 +157,7 @@ void row_panning_slide(PlayerState&, Channel& channel, const RowEffectArgs& args
     channel.flags |= UPDATE_PANNING;
 }
 
-void tick_panning_slide(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                        const Sample&, const Instrument&) {
+void tick_panning_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
     const uint8_t right = high_nibble(channel.panslide_memory);
     const uint8_t left = low_nibble(channel.panslide_memory);
     // Bounded on the side it moves toward only: a panning above 255 (left by

@@ -1,15 +1,14 @@
 // The volume ramp of a Voice: how the mixer moves its current gains to new
-// targets, per playback profile. The mixer cuts its segments where the
-// ramp's increments change, so that the per-frame loop only adds them.
+// targets. The rule set starts a ramp (RuleSet::start_ramp) when the targets
+// change; the mixer cuts its segments where the ramp's increments change, so
+// that the per-frame loop only adds them.
 //
-// The described mixer moves every change of gains in 128 frames, each gain
-// by a floored 128th of the distance. The tracker's mixer moves to a volume
-// or panning that is set, and starts and ends notes, in 5 ms, and spreads
-// every other change (slides, envelopes, tremolo, fade-out) over the whole
-// tick, arriving as the tick ends (volume_ramp.cpp).
-//
-// These steps run for every segment of every voice, so the described
-// profile's path is inline here.
+// The classic rule set moves every change of gains in 128 frames, each gain
+// by a floored 128th of the distance (rules/classic/classic_ramp.cpp). The
+// tracker's mixer moves to a volume or panning that is set, and starts and
+// ends notes, in 5 ms, and spreads every other change (slides, envelopes,
+// tremolo, fade-out) over the whole tick, arriving as the tick ends
+// (volume_ramp.cpp, in pieces that this file counts down).
 #pragma once
 
 #include <algorithm>
@@ -20,7 +19,6 @@
 
 namespace tolka {
 
-constexpr uint16_t DESCRIBED_RAMP_FRAMES = 128;
 // The tracker's ramps go in pieces of at most this many frames.
 constexpr uint32_t RAMP_PIECE_FRAMES = 128;
 
@@ -34,30 +32,17 @@ inline int64_t gain_distance(int32_t target, int32_t current) {
     return 128 * int64_t{target} - current;
 }
 
-inline void start_described_ramp(Voice& voice) {
-    voice.ramp_inc_right =
-        static_cast<int32_t>(gain_distance(voice.target_right, voice.current_right) >> 7);
-    voice.ramp_inc_left =
-        static_cast<int32_t>(gain_distance(voice.target_left, voice.current_left) >> 7);
-    voice.ramp_frames =
-        (voice.ramp_inc_left != 0 || voice.ramp_inc_right != 0) ? DESCRIBED_RAMP_FRAMES : 0;
-}
-
 // Starts a ramp when the targets have changed (or no ramp runs).
 inline void set_up_ramp(const PlayerState& state, Voice& voice) {
     const uint32_t key = (static_cast<uint32_t>(voice.target_left) << 16) |
                          static_cast<uint32_t>(voice.target_right);
     if (voice.ramp_frames != 0 && key == voice.ramp_key) return;
     voice.ramp_key = key;
-    if (state.profile == PlaybackProfile::tracker) {
-        start_tracker_ramp(state, voice);
-    } else {
-        start_described_ramp(voice);
-    }
+    state.rules->start_ramp(state, voice);
 }
 
 // Frames to the end of the ramp's current piece: the pieces are counted
-// back from the ramp's end, so only the first may be shorter. A described
+// back from the ramp's end, so only the first may be shorter. A classic
 // ramp is a single piece.
 inline uint32_t frames_in_piece(uint32_t ramp_frames) {
     return ramp_frames - (ramp_frames - 1) / RAMP_PIECE_FRAMES * RAMP_PIECE_FRAMES;

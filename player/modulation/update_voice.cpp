@@ -1,7 +1,6 @@
 // The last step of every tick for every channel: auto-vibrato, then the
 // channel's trigger, volume, panning and pitch written into its Voice.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,47 +15,8 @@ constexpr int64_t FULL_VOLUME_PRODUCT = 255 * 64 * 64;
 // result, so each factor is held within it and the product stays in 64 bits.
 constexpr int64_t FACTOR_LIMIT = int64_t{1} << 21;
 
-int32_t right_gain(int32_t volume, int32_t panning) {
-    return static_cast<int32_t>(int64_t{volume} * panning / 255);
-}
-
-int32_t left_gain(int32_t volume, int32_t panning) {
-    return static_cast<int32_t>(int64_t{volume} * (255 - panning) / 255);
-}
-
-// The described pan law: the gains fall linearly toward the far side.
-void linear_pan_law(Voice& voice) {
-    voice.target_right = right_gain(voice.volume, voice.panning);
-    voice.target_left = left_gain(voice.volume, voice.panning);
-}
-
-// The tracker's pan law: each side's gain is the square root of its share,
-// sqrt(panning / 256) and sqrt((256 - panning) / 256), in 16.16 steps.
-struct SquareRootTable {
-    uint32_t gain[257];
-    SquareRootTable() {
-        for (int n = 0; n <= 256; ++n) {
-            gain[n] = static_cast<uint32_t>(std::lround(65536.0 * std::sqrt(n / 256.0)));
-        }
-    }
-};
-
-void square_root_pan_law(Voice& voice) {
-    static const SquareRootTable table;
-    const int32_t panning = std::clamp(voice.panning, 0, 255);
-    voice.target_right = static_cast<int32_t>((int64_t{voice.volume} * table.gain[panning]) >> 16);
-    voice.target_left =
-        static_cast<int32_t>((int64_t{voice.volume} * table.gain[256 - panning]) >> 16);
-}
-
-using PanLaw = void (*)(Voice&);
-constexpr PanLaw pan_laws[PROFILE_COUNT] = {
-    linear_pan_law,       // described
-    square_root_pan_law,  // tracker
-};
-
 void set_gains(const PlayerState& state, Voice& voice) {
-    pan_laws[static_cast<int>(state.profile)](voice);
+    state.rules->pan_law(voice);
 }
 
 Voice& other_voice_of_pair(PlayerState& state, const Voice& voice) {
@@ -131,15 +91,9 @@ void update_panning(const PlayerState& state, Channel& channel) {
     set_gains(state, voice);
 }
 
-using PeriodFrequency = uint32_t (*)(const PlayerState&, int32_t, int32_t);
-constexpr PeriodFrequency period_frequencies[PROFILE_COUNT] = {
-    period_frequency,          // described
-    tracker_period_frequency,  // tracker
-};
-
 void update_pitch(const PlayerState& state, Channel& channel) {
-    const uint32_t frequency = period_frequencies[static_cast<int>(state.profile)](
-        state, channel.period, channel.period_offset);
+    const uint32_t frequency =
+        state.rules->period_frequency(state, channel.period, channel.period_offset);
     Voice& voice = *channel.voice;
     voice.step_int = frequency / OUTPUT_RATE;
     voice.step_frac =

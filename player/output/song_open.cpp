@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "player/player.h"
+#include "player/rules/rule_sets.h"
 #include "player/song/loader.h"
 #include "player/song/sources.h"
 
@@ -35,8 +36,8 @@ LoadError open_song(PlayerState& state, const void* source, uintptr_t size_or_mo
                     uint32_t flags) {
     release_song(state);
     select_source(state, source, size_or_module, flags);
-    state.profile =
-        (flags & PLAY_PROFILE_TRACKER) != 0 ? PlaybackProfile::tracker : PlaybackProfile::described;
+    choose_rule_set(state, (flags & PLAY_PROFILE_TRACKER) != 0 ? PlaybackProfile::tracker
+                                                               : PlaybackProfile::classic);
     state.heap = std::make_unique<SongArena>();
     const LoadError error = load_song(state);
     state.source_close(state);

@@ -23,7 +23,7 @@ bool take_planned_position(PlayerState& state) {
 
 // Plans the row after the current one when no effect of the row asked for a
 // jump. A next pattern starts at pattern_start_row, which only the tracker
-// profile's pattern loop sets (it stays 0 in the described profile).
+// profile's pattern loop sets (it stays 0 in the classic profile).
 void plan_next_row(PlayerState& state, const Pattern& pattern) {
     if (state.next_row.load() != -1) return;
     if (state.row + 1 < pattern.rows) {

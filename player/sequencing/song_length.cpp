@@ -38,7 +38,8 @@ void copy_sequencer_fields(const PlayerState& from, PlayerState& to) {
     to.samples_per_tick = from.samples_per_tick;
     to.global_volslide_memory = from.global_volslide_memory;
     to.pattern_start_row = from.pattern_start_row;
-    to.profile = from.profile;  // the steps that run differ by profile
+    to.profile = from.profile;
+    to.rules = from.rules;  // the steps that run differ by rule set
 }
 
 void make_scratch(const PlayerState& loaded, bool no_loop, ScratchState& scratch) {

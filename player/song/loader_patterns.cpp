@@ -37,10 +37,10 @@ PatternCell* allocate_cells(PlayerState& state, uint32_t rows) {
     return static_cast<PatternCell*>(player_alloc(state, count * sizeof(PatternCell)));
 }
 
-// The tracker profile reads a pattern header as long as its length field
-// says, shorter or longer than 9 bytes; the described loader reads 9 bytes.
+// A rule set may read a pattern header as long as its length field says,
+// shorter or longer than 9 bytes; the others read 9 bytes.
 void skip_rest_of_pattern_header(PlayerState& state, const uint8_t* header) {
-    if (state.profile != PlaybackProfile::tracker) return;
+    if (!state.rules->pattern_header_sized_by_field) return;
     source_skip(state, read_le32(header) - PATTERN_HEADER_BYTES);
 }
 

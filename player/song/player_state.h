@@ -12,6 +12,7 @@
 #include "player/song/arena.h"
 #include "player/song/profile.h"
 #include "player/song/records.h"
+#include "player/song/rule_set.h"
 #include "player/song/song.h"
 
 namespace tolka {
@@ -72,10 +73,11 @@ struct PlayerState {
     int32_t global_volslide_memory;
     // Tracker profile: the row at which the next pattern starts when this one
     // plays out (the row of the last pattern loop that jumped); any change of
-    // pattern sets it back to 0. The described profile never sets it.
+    // pattern sets it back to 0. The classic profile never sets it.
     int32_t pattern_start_row;
     uint8_t no_loop;
     PlaybackProfile profile;  // chosen by the song start, fixed while it plays
+    const RuleSet* rules;     // the profile's rule set (rules/rule_sets.h)
     // Called by sequencer_step when a no-loop song has played its last row;
     // null ends the render only.
     SongEndFn on_song_end;

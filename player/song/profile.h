@@ -1,6 +1,7 @@
-// Playback profiles: the described behaviour (the default, which the viewer
-// always uses) and the tracker profile, which follows the tracker that the
-// XM format comes from wherever the two differ. A song start chooses one.
+// Playback profiles: the classic one (the default, which the viewer always
+// uses) and the tracker profile, which follows the tracker that the
+// XM format comes from wherever the two differ. A song start chooses one, and
+// with it the profile's rule set (rules/rule_sets.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,11 @@
 
 namespace tolka {
 
-enum class PlaybackProfile : uint8_t { described = 0, tracker = 1 };
+enum class PlaybackProfile : uint8_t {
+    classic = 0,
+    tracker = 1,
+    described = classic,  // the old name, kept while apps/ still use it
+};
 constexpr int PROFILE_COUNT = 2;
 
 // "classic" or "tracker": the name in option values and reports.

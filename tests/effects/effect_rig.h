@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/effects/effects.h"
+#include "player/rules/rule_sets.h"
 #include "player/song/player_state.h"
 
 namespace tolka {
@@ -24,6 +25,7 @@ struct EffectRig {
     RowContext context{0, 0, 0, &jump_in_row};
 
     EffectRig() {
+        choose_rule_set(*state, PlaybackProfile::classic);
         channel.voice = &voices[0];
         state->speed = 6;
         state->global_volume = 64;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/mixing/renderer.h"
+#include "player/rules/rule_sets.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {
@@ -24,7 +25,7 @@ constexpr uint8_t FX_T = 0x1D;
 
 struct TrackerRun : SongRun {
     explicit TrackerRun(const XmSong& song) : SongRun(song) {
-        state->profile = PlaybackProfile::tracker;
+        choose_rule_set(*state, PlaybackProfile::tracker);
     }
 
     // `field` of channel 0 after each of `steps` ticks.
@@ -382,7 +383,7 @@ TEST(TrackerProfile, Modulation) {
 std::vector<int32_t> ramp_progress(const XmSong& song, PlaybackProfile profile, int tick,
                                    const std::vector<int32_t>& frames) {
     SongRun run(song);
-    run.state->profile = profile;
+    choose_rule_set(*run.state, profile);
     for (int i = 0; i < tick; ++i) {
         run.step();
         mix_voices(*run.state, 0, run.state->samples_per_tick);
@@ -459,7 +460,7 @@ TEST(TrackerProfile, VolumeRamps) {
          {50, 100}},
         {"new note", song_with(2, {{0, {C4, 1}}}), 0, {120, 240}, {50, 100}},
         // The described mixer ramps every change over 128 frames.
-        {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::described},
+        {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::classic},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ramp_progress(c.song, c.profile, c.tick, c.frames), c.progress) << c.name;

@@ -16,6 +16,7 @@
 
 #include "player/mixing/renderer.h"
 #include "player/output/master_volume.h"
+#include "player/rules/rule_sets.h"
 #include "player/sequencing/song_length.h"
 #include "player/song/sources.h"
 #include "tests/support/xm_writer.h"
@@ -216,6 +217,7 @@ TEST(HostileSongs, LyingSampleHeadersAreRefusedBeforeAnythingIsAllocated) {
         song.instruments = {c.instrument};
         const std::vector<uint8_t> bytes = write_xm(song);
         auto state = make_player_state();
+        choose_rule_set(*state, PlaybackProfile::classic);
         select_source(*state, bytes.data(), bytes.size(), SOURCE_MEMORY);
         state->heap = std::make_unique<SongArena>();
         if (c.taken_before != 0) {

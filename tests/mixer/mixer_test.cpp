@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "player/mixing/renderer.h"
+#include "player/rules/rule_sets.h"
 #include "tests/mixer/voice_rig.h"
 
 namespace tolka {
@@ -266,7 +267,7 @@ TEST(MixVoices, TrackerRampsRunStraightAndLandOnTheirTargets) {
     };
     for (const Case& c : cases) {
         VoiceRig rig;
-        rig.state->profile = PlaybackProfile::tracker;
+        choose_rule_set(*rig.state, PlaybackProfile::tracker);
         rig.state->samples_per_tick = c.frames_per_tick;
         auto sample = constant_sample(8, 1000, LOOP_FORWARD, 0, 8);
         Voice& voice = rig.steady(0, sample, c.to_left, c.to_right);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "player/rules/rule_sets.h"
 #include "player/song/player_state.h"
 #include "player/song/records.h"
 #include "player/song/song.h"
@@ -43,6 +44,7 @@ struct VoiceRig {
     std::vector<Voice> voices;
 
     explicit VoiceRig(uint32_t channels = 1) : voices(2 * channels) {
+        choose_rule_set(*state, PlaybackProfile::classic);
         state->voices = voices.data();
         state->song.channel_count = channels;
     }

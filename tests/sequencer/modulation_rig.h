@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "player/modulation/modulation.h"
+#include "player/rules/rule_sets.h"
 #include "player/song/player_state.h"
 
 namespace tolka {
@@ -17,6 +18,7 @@ struct ModulationRig {
     Sample sample{};
 
     explicit ModulationRig(bool linear = true) {
+        choose_rule_set(*state, PlaybackProfile::classic);
         state->voices = voices;
         state->song.flags = linear ? LINEAR_PERIODS : 0;
         state->global_volume = 64;

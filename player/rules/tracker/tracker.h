@@ -1,6 +1,6 @@
 // The tracker profile (profile.h): its steps for a channel's row and ticks,
 // its dispatch tables and the effect handlers in which it differs from the
-// described behaviour. Internal to the player.
+// classic behaviour. Internal to the player.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,11 @@ constexpr uint8_t TREMOR_TICKS = 0x3F;
 void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
                          bool& jump_in_row);
 void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell);
+
+extern const RuleSet tracker_rules;
+
+// The tracker's pan law: each side's gain is the square root of its share.
+void square_root_pan_law(Voice& voice);
 
 // The tracker profile's tables, laid out as those of effects.h.
 extern const RowEffectTable tracker_row_effect_table;
@@ -56,7 +61,7 @@ void tracker_step_envelopes(Channel& channel, const Instrument& instrument);
 // again on the next step, released.
 void tracker_release_volume_envelope(Channel& channel, const Instrument& instrument);
 
-// --- Handlers that differ from the described ones ---
+// --- Handlers that differ from the classic ones ---
 void tracker_row_portamento_up(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_portamento_down(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_tone_portamento(PlayerState&, Channel&, const RowEffectArgs&);
@@ -76,28 +81,16 @@ void tracker_row_fine_volume_slide_down(PlayerState&, Channel&, const RowEffectA
 void tracker_row_pattern_loop(PlayerState&, Channel&, const RowEffectArgs&);
 void tracker_row_set_envelope_position(PlayerState&, Channel&, const RowEffectArgs&);
 
-void tracker_tick_arpeggio(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                           const Sample&, const Instrument&);
-void tracker_tick_portamento_down(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                  const Sample&, const Instrument&);
-void tracker_tick_tone_portamento(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                  const Sample&, const Instrument&);
-void tracker_tick_vibrato(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_tone_portamento_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t,
-                                               const PatternCell&, const Sample&,
-                                               const Instrument&);
-void tracker_tick_vibrato_volume_slide(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                                       const Sample&, const Instrument&);
-void tracker_tick_tremolo(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_extended(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                           const Sample&, const Instrument&);
-void tracker_tick_key_off(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&);
-void tracker_tick_multi_retrig(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                               const Sample&, const Instrument&);
-void tracker_tick_tremor(PlayerState&, Channel&, uint8_t, uint8_t, const PatternCell&,
-                         const Sample&, const Instrument&);
+void tracker_tick_arpeggio(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_portamento_down(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tone_portamento(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_vibrato(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tone_portamento_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_vibrato_volume_slide(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tremolo(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_extended(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_key_off(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_multi_retrig(PlayerState&, Channel&, const TickEffectArgs&);
+void tracker_tick_tremor(PlayerState&, Channel&, const TickEffectArgs&);
 
 }  // namespace tolka

@@ -1,4 +1,4 @@
-// The effect handlers of the tracker profile that differ from the described
+// The effect handlers of the tracker profile that differ from the classic
 // ones: portamento memories and direction, glissando, vibrato and tremolo
 // waves, arpeggio order, tremor counting, sample offsets and fine volume
 // slides.
@@ -158,8 +158,7 @@ void tracker_row_portamento_down(PlayerState&, Channel& channel, const RowEffect
     remember(channel.porta_down_memory, args.param);
 }
 
-void tracker_tick_portamento_down(PlayerState&, Channel& channel, uint8_t, uint8_t,
-                                  const PatternCell&, const Sample&, const Instrument&) {
+void tracker_tick_portamento_down(PlayerState&, Channel& channel, const TickEffectArgs&) {
     channel.period = add_unbounded(channel.period, 4 * int64_t{channel.porta_down_memory});
     channel.flags |= UPDATE_PITCH;
 }
@@ -169,8 +168,7 @@ void tracker_row_tone_portamento(PlayerState& state, Channel& channel, const Row
     round_to_semitone(state, channel);  // tick 0 is heard rounded too
 }
 
-void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, uint8_t, uint8_t,
-                                  const PatternCell&, const Sample&, const Instrument&) {
+void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, const TickEffectArgs&) {
     tracker_tone_portamento_step(state, channel);
 }
 
@@ -180,9 +178,8 @@ void tracker_row_tone_portamento_volume_slide(PlayerState& state, Channel& chann
     round_to_semitone(state, channel);
 }
 
-void tracker_tick_tone_portamento_volume_slide(PlayerState& state, Channel& channel, uint8_t,
-                                               uint8_t, const PatternCell&, const Sample&,
-                                               const Instrument&) {
+void tracker_tick_tone_portamento_volume_slide(PlayerState& state, Channel& channel,
+                                               const TickEffectArgs&) {
     tracker_tone_portamento_step(state, channel);
     volume_slide_from_memory(channel);
 }
@@ -192,8 +189,7 @@ void tracker_row_vibrato(PlayerState&, Channel& channel, const RowEffectArgs& ar
     if (args.y != 0) channel.vibrato_depth = static_cast<int8_t>(args.y);
 }
 
-void tracker_tick_vibrato(PlayerState& state, Channel& channel, uint8_t, uint8_t,
-                          const PatternCell&, const Sample&, const Instrument&) {
+void tracker_tick_vibrato(PlayerState& state, Channel& channel, const TickEffectArgs&) {
     tracker_vibrato_step(state, channel);
 }
 
@@ -201,28 +197,26 @@ void tracker_row_vibrato_volume_slide(PlayerState&, Channel& channel, const RowE
     remember(channel.volslide_memory, args.param);
 }
 
-void tracker_tick_vibrato_volume_slide(PlayerState& state, Channel& channel, uint8_t, uint8_t,
-                                       const PatternCell&, const Sample&, const Instrument&) {
+void tracker_tick_vibrato_volume_slide(PlayerState& state, Channel& channel,
+                                       const TickEffectArgs&) {
     tracker_vibrato_step(state, channel);
     volume_slide_from_memory(channel);
 }
 
-void tracker_tick_tremolo(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                          const Sample&, const Instrument&) {
+void tracker_tick_tremolo(PlayerState&, Channel& channel, const TickEffectArgs&) {
     tracker_tremolo_step(channel);
 }
 
-void tracker_tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
-                           const PatternCell& cell, const Sample&, const Instrument&) {
-    if (cell.param == 0) return;
+void tracker_tick_arpeggio(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
+    if (args.cell.param == 0) return;
     const int32_t speed = std::max(state.speed, 1);
     const int32_t count = speed - state.tick % speed;
     int32_t semitones = 0;
     if (count < ARPEGGIO_TABLE_STEPS) {
         const int32_t step = count % 3;
-        semitones = step == 1 ? x : step == 2 ? y : 0;
+        semitones = step == 1 ? args.x : step == 2 ? args.y : 0;
     } else if (count > ARPEGGIO_TABLE_STEPS) {
-        semitones = y;
+        semitones = args.y;
     }
     channel.flags |= UPDATE_PITCH;
     if (semitones == 0) {
@@ -240,19 +234,17 @@ void tracker_tick_arpeggio(PlayerState& state, Channel& channel, uint8_t x, uint
     channel.period_offset = offset_to(state, channel.period, target);
 }
 
-void tracker_tick_extended(PlayerState& state, Channel& channel, uint8_t x, uint8_t y,
-                           const PatternCell&, const Sample&, const Instrument&) {
+void tracker_tick_extended(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
     // ED is not here: the tick step reads the delayed cell on its tick.
-    if (x == SUB_RETRIGGER) tick_retrigger(state, channel, y);
-    if (x == SUB_NOTE_CUT) {
-        tick_note_cut(state, channel, y);
-        if (state.tick == y) channel.flags |= UPDATE_QUICK_RAMP;  // the cut sets volume 0
+    if (args.x == SUB_RETRIGGER) tick_retrigger(state, channel, args.y);
+    if (args.x == SUB_NOTE_CUT) {
+        tick_note_cut(state, channel, args.y);
+        if (state.tick == args.y) channel.flags |= UPDATE_QUICK_RAMP;  // the cut sets volume 0
     }
 }
 
-void tracker_tick_key_off(PlayerState& state, Channel& channel, uint8_t, uint8_t,
-                          const PatternCell& cell, const Sample&, const Instrument& instrument) {
-    if (state.tick == cell.param) tracker_key_off(channel, instrument);
+void tracker_tick_key_off(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
+    if (state.tick == args.cell.param) tracker_key_off(channel, args.instrument);
 }
 
 void tracker_row_sample_offset(PlayerState&, Channel& channel, const RowEffectArgs& args) {
@@ -289,8 +281,7 @@ void hold_tremor_mute(Channel& channel, int32_t volume_before) {
     channel.flags |= UPDATE_VOLUME;
 }
 
-void tracker_tick_tremor(PlayerState&, Channel& channel, uint8_t, uint8_t, const PatternCell&,
-                         const Sample&, const Instrument&) {
+void tracker_tick_tremor(PlayerState&, Channel& channel, const TickEffectArgs&) {
     bool on = (channel.tremor_count & TREMOR_ON) != 0;
     int32_t left = (channel.tremor_count & TREMOR_TICKS) - 1;
     if (left < 0) {

@@ -2,15 +2,12 @@
 // since its last retrigger, and the volume column beside R takes part.
 #include <cstdint>
 
+#include "player/effects/volume_column.h"
 #include "player/rules/tracker/tracker.h"
 
 namespace tolka {
 
 namespace {
-
-constexpr uint8_t COLUMN_SET_VOLUME_FIRST = 0x10;
-constexpr uint8_t COLUMN_SET_VOLUME_LAST = 0x50;
-constexpr uint8_t COLUMN_SET_PANNING = 0xC;
 
 // One tick of R: when the count reaches the interval the note starts again
 // with its volume changed by x, or set by the column's volume or panning.
@@ -25,7 +22,7 @@ void multi_retrig_step(Channel& channel, uint8_t volume_byte) {
     if (volume_byte >= COLUMN_SET_VOLUME_FIRST && volume_byte <= COLUMN_SET_VOLUME_LAST) {
         channel.volume = volume_byte - COLUMN_SET_VOLUME_FIRST;
     } else if (high_nibble(volume_byte) == COLUMN_SET_PANNING) {
-        channel.panning = low_nibble(volume_byte) * 16;
+        channel.panning = low_nibble(volume_byte) * COLUMN_PANNING_STEP;
         channel.flags |= UPDATE_PANNING;
     }
     channel.flags |= UPDATE_TRIGGER | UPDATE_VOLUME;
@@ -44,9 +41,8 @@ void tracker_row_multi_retrig(PlayerState&, Channel& channel, const RowEffectArg
     }
 }
 
-void tracker_tick_multi_retrig(PlayerState&, Channel& channel, uint8_t, uint8_t,
-                               const PatternCell& cell, const Sample&, const Instrument&) {
-    multi_retrig_step(channel, cell.volume);
+void tracker_tick_multi_retrig(PlayerState&, Channel& channel, const TickEffectArgs& args) {
+    multi_retrig_step(channel, args.cell.volume);
 }
 
 }  // namespace tolka

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "player/effects/volume_column.h"
 #include "player/modulation/modulation.h"
 #include "player/rules/tracker/tracker.h"
 #include "player/sequencing/sequencer.h"
@@ -17,17 +18,6 @@ constexpr int32_t HIGHEST_NOTE_INDEX = 118;  // note plus relative note, 0-based
 constexpr int32_t MAX_VOLUME = 64;
 constexpr int32_t MAX_PANNING = 255;
 constexpr uint32_t PERIOD_MASK = 0xFFFF;
-
-// Volume-column commands the tracker profile reads differently.
-constexpr uint8_t COLUMN_SET_VOLUME_FIRST = 0x1;
-constexpr uint8_t COLUMN_SET_VOLUME_LAST = 0x5;
-constexpr uint8_t COLUMN_SLIDE_DOWN = 0x6;
-constexpr uint8_t COLUMN_SLIDE_UP = 0x7;
-constexpr uint8_t COLUMN_VIBRATO = 0xB;
-constexpr uint8_t COLUMN_SET_PANNING = 0xC;
-constexpr uint8_t COLUMN_PANNING_LEFT = 0xD;
-constexpr uint8_t COLUMN_PANNING_RIGHT = 0xE;
-constexpr uint8_t COLUMN_TONE_PORTAMENTO = 0xF;
 
 bool is_extended(const PatternCell& cell, uint8_t sub) {
     return cell.effect == EFFECT_EXTENDED && (cell.param >> 4) == sub;
@@ -106,8 +96,8 @@ void take_finetune(Channel& channel, const PatternCell& cell, const Sample& samp
     }
 }
 
-void start_note(const PlayerState& state, Channel& channel, uint8_t note, const Sample& sample,
-                bool tone_portamento) {
+void start_or_aim_note(const PlayerState& state, Channel& channel, uint8_t note,
+                       const Sample& sample, bool tone_portamento) {
     const int32_t n = note - 1 + sample.relative_note;
     const int32_t period = tracker_note_period(state, n, channel.finetune);
     channel.effective_note = static_cast<uint8_t>(n);
@@ -121,8 +111,10 @@ void start_note(const PlayerState& state, Channel& channel, uint8_t note, const 
 }
 
 void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
-    const uint8_t command = volume_byte >> 4;
-    if (command >= COLUMN_SET_VOLUME_FIRST && command <= COLUMN_SET_VOLUME_LAST) {
+    // Every byte of the set-volume commands' nibbles, 0x51..0x5F too.
+    const uint8_t command = high_nibble(volume_byte);
+    if (command >= high_nibble(COLUMN_SET_VOLUME_FIRST) &&
+        command <= high_nibble(COLUMN_SET_VOLUME_LAST)) {
         channel.flags |= UPDATE_QUICK_RAMP;
     }
     switch (command) {
@@ -165,7 +157,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     volume_column_tick(state, channel, volume_byte);
 }
 
-void step_envelopes(Channel& channel, const Instrument& instrument) {
+void step_envelopes_and_fadeout(Channel& channel, const Instrument& instrument) {
     tracker_step_envelopes(channel, instrument);
     fadeout_step(channel, instrument);
     // Global volume is heard from every channel's next tick on.
@@ -189,7 +181,7 @@ void bound_volumes(PlayerState& state, Channel& channel) {
 
 // The tracker keeps the period in 16 bits: a slide down past 65535 wraps
 // around to the highest pitches. (Below 0 nothing wraps: the slides up stop
-// at 1, and the fine ones are left as the described ones play them.)
+// at 1, and the fine ones are left as the classic ones play them.)
 void wrap_period(Channel& channel) {
     if (channel.period > static_cast<int32_t>(PERIOD_MASK)) {
         channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
@@ -315,7 +307,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.retrig_count = 0;
     if (plays_note) {
         take_finetune(channel, cell, sample, tone_portamento);
-        start_note(state, channel, note, sample, tone_portamento);
+        start_or_aim_note(state, channel, note, sample, tone_portamento);
     }
     if (range == NoteRange::below) restart_at_old_pitch(channel);
     // A delayed note restarts the envelopes, with or without an instrument.
@@ -346,7 +338,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     const bool ignore_column = delayed && (column == COLUMN_TONE_PORTAMENTO ||
                                            (note == KEY_OFF_NOTE && column == COLUMN_SET_PANNING));
     if (!ignore_column) column_row(state, channel, cell.volume);
-    step_envelopes(channel, instrument);
+    step_envelopes_and_fadeout(channel, instrument);
     run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
     channel.last_effect = cell.effect;
     bound_volumes(state, channel);
@@ -362,7 +354,7 @@ void hold_row(PlayerState& state, Channel& channel) {
     channel.volume_offset = 0;
     channel.period_offset = channel.held_vibrato;
     channel.flags = UPDATE_PITCH;
-    step_envelopes(channel, instrument);
+    step_envelopes_and_fadeout(channel, instrument);
     update_voice(state, channel, sample, instrument);
 }
 
@@ -396,7 +388,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     if (cell.effect == EFFECT_KEY_OFF) {
         tracker_tick_key_off(state, channel, 0, 0, cell, sample, instrument);
     }
-    step_envelopes(channel, instrument);
+    step_envelopes_and_fadeout(channel, instrument);
     column_tick(state, channel, cell.volume);
     dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);
     bound_volumes(state, channel);

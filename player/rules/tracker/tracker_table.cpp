@@ -1,4 +1,4 @@
-// The tracker profile's dispatch tables: the described tables with the
+// The tracker profile's dispatch tables: the classic tables with the
 // tracker's own handlers in the rows where the two differ.
 #include "player/rules/tracker/tracker.h"
 
