@@ -386,7 +386,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     // K's key-off on its tick comes before that tick's envelope step, so
     // that a held envelope is released (and the fade-out begins) in it.
     if (cell.effect == EFFECT_KEY_OFF) {
-        tracker_tick_key_off(state, channel, 0, 0, cell, sample, instrument);
+        tracker_tick_key_off(state, channel, TickEffectArgs{0, 0, cell, sample, instrument});
     }
     step_envelopes_and_fadeout(channel, instrument);
     column_tick(state, channel, cell.volume);
