@@ -1,6 +1,6 @@
 # Debian packages that building, testing and running tolka need.
 # Sourced by scripts/run and scripts/test.
-TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev"
+TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-dev libpng-dev libarchive-dev libtomlplusplus-dev"
 # The conformance scorer (tools/conformance) and the players it compares with;
 # not needed by the build or the tests.
 TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123"
