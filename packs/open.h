@@ -15,7 +15,4 @@ EntryBytes read_file_bytes(const std::string& path, const std::string& name, uin
 // "'NAME' is larger than N MiB".
 std::string too_large(const std::string& name, uint64_t limit);
 
-// The last part of the path, in UTF-8; an archive's without its extension.
-std::string pack_display_name(const std::string& path, bool drop_extension);
-
 }  // namespace tolka

@@ -59,6 +59,9 @@ PackOpening open_pack(const std::string& path);
 PackOpening open_pack_archive(const std::string& file, uint64_t offset, uint64_t size,
                               const std::string& name);
 
+// The last part of the path, in UTF-8; an archive's without its extension.
+std::string pack_display_name(const std::string& path, bool drop_extension);
+
 // Sorts the listed entries into pack.art and pack.songs: FILE_ID.DIZ first,
 // the NFO files next, the rest of the art and the songs in natural order.
 void order_pack(Pack& pack);

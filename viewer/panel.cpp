@@ -139,7 +139,9 @@ void panel_frame(ViewerState& state, RandomGenerator& random) {
     const FontView font = selected_font(state);
     draw_scroller(TITLE_ROW_BASE, state.title_line, sizeof state.title_line, font, panel.width,
                   state.title_scroller, panel);
-    draw_scroller(CREDITS_ROW_BASE, CreditsText, CREDITS_FIELD_BYTES, font, panel.width,
+    const bool own_credits = state.credits_text != nullptr;
+    draw_scroller(CREDITS_ROW_BASE, own_credits ? state.credits_text : CreditsText,
+                  own_credits ? state.credits_size : CREDITS_FIELD_BYTES, font, panel.width,
                   state.credits_scroller, panel);
 }
 

@@ -16,6 +16,8 @@
 #include "platform/headless/headless_window.h"
 #include "player/player.h"
 #include "viewer/controller.h"
+#include "viewer/listed_pack.h"
+#include "viewer/pack_folder.h"
 
 namespace {
 
@@ -52,7 +54,16 @@ std::string absolute(const std::string& path) {
 int run(SnapOptions options) {
     options.png_path = absolute(options.png_path);
     options.wav_path = absolute(options.wav_path);
-    if (chdir(options.root.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
+    // The quarrelwood layout runs in its folder; any other pack is listed.
+    if (holds_classic_pack(options.root)) {
+        if (chdir(options.root.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
+    } else {
+        ListedOpening opening = open_listed_pack(options.root);
+        if (!opening.pack) return fail(opening.error);
+        for (const std::string& note : opening.notes)
+            std::fprintf(stderr, "tolka-snap: %s\n", note.c_str());
+        set_listed_pack(std::move(opening.pack));
+    }
     headless_reset();
     headless_set_run_limit(options.ms);
     schedule_keys(options);
@@ -65,6 +76,7 @@ int run(SnapOptions options) {
     viewer_main();
     if (options.state) std::printf("%s\n", state_json(viewer_state()).c_str());
     player_stop();
+    set_listed_pack(nullptr);
     if (!options.wav_path.empty() && !headless_audio_end_capture()) {
         return fail("cannot finish '" + options.wav_path + "'");
     }
