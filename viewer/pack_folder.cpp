@@ -68,7 +68,7 @@ PackSearch find_pack(const char* named, const std::string& current_folder,
     if (named != nullptr) {
         // operator/ keeps an absolute name as it is.
         const fs::path folder = fs::path(current_folder) / named;
-        if (holds_classic_pack(folder.string())) return found(PackOrigin::named, folder);
+        if (holds_pack(folder.string())) return found(PackOrigin::named, folder);
         return not_found("'" + std::string(named) + "' holds no pack (no ascii and music folders)");
     }
     if (holds_pack(current_folder)) return found(PackOrigin::current_folder, current_folder);

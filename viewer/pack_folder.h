@@ -33,9 +33,9 @@ bool holds_classic_pack(const std::string& folder);
 std::string installed_pack_folder(const std::string& program_file);
 
 // `named` may be null (nothing named) and is taken relative to
-// `current_folder` unless absolute. A named folder without the quarrelwood
-// layout is an error here (the caller opens it as a listed pack); it never
-// falls back to another pack.
+// `current_folder` unless absolute. A named folder without a pack is an
+// error; it never falls back to another pack. (tolka opens a named folder
+// without holds_classic_pack as a listed pack before it asks.)
 PackSearch find_pack(const char* named, const std::string& current_folder,
                      const std::string& program_file);
 
