@@ -68,9 +68,18 @@ void write_archive_entries(const fs::path& path, ArchiveKind kind,
 }
 }  // namespace
 
+// The test process's scratch folders, removed when it ends.
+struct ScratchRoot {
+    fs::path path = fs::temp_directory_path() / ("tolka-packs-" + std::to_string(getpid()));
+    ~ScratchRoot() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+};
+
 fs::path scratch_folder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tolka-packs-" + std::to_string(getpid())) / name;
+    static const ScratchRoot root;
+    const fs::path folder = root.path / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
