@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "viewer/viewer_state.h"
 
@@ -54,6 +55,16 @@ bool build_path(char (&out)[PATH_CHARS], const ViewerState& state, const char* f
                 const char* name);
 
 void show_art(ViewerState& state, WindowHandle window);
+
+struct ListedPack;
+// The listed pack's art file `index`, zero-terminated, and its size; null
+// when there is none or it can't be read (then the art on screen stays).
+std::unique_ptr<char[]> read_listed_art(const ListedPack& listed, int32_t index,
+                                        uint64_t* size = nullptr);
+// Starts a song of the listed pack from memory: once through, then the
+// player goes idle; false (and silence) when it can't be read or loaded.
+bool start_listed_entry(ListedPack& listed, const std::string& name);
+void start_listed_song(ViewerState& state, ListedPack& listed);
 void start_song(const ViewerState& state, const char* relative_path);
 void toggle_font(ViewerState& state);
 void compose_title_line(ViewerState& state);

@@ -1,7 +1,11 @@
 #include "viewer/pack_folder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "viewer/assets/tables.h"
 
 namespace tolka {
 namespace {
@@ -11,6 +15,18 @@ namespace fs = std::filesystem;
 bool is_folder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(path, error);
+}
+
+bool path_exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// A table entry's path below `folder`, its backslashes made slashes.
+fs::path table_path(const fs::path& folder, const char* entry) {
+    std::string relative = entry;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return folder / relative;
 }
 
 PackSearch found(PackOrigin origin, const fs::path& folder) {
@@ -26,6 +42,19 @@ PackSearch not_found(std::string why) {
 bool holds_pack(const std::string& folder) {
     return !folder.empty() && is_folder(fs::path(folder) / "ascii") &&
            is_folder(fs::path(folder) / "music");
+}
+
+bool holds_classic_pack(const std::string& folder) {
+    if (folder.empty() || path_exists(fs::path(folder) / "tolka.toml")) return false;
+    const fs::path art = fs::path(folder) / "ascii";
+    const fs::path music = fs::path(folder) / "music";
+    for (const auto& name : ArtTable) {
+        if (path_exists(table_path(art, name))) return true;
+    }
+    for (const auto& name : SongTable) {
+        if (path_exists(table_path(music, name))) return true;
+    }
+    return path_exists(table_path(music, ExtraSongPath));
 }
 
 std::string installed_pack_folder(const std::string& program_file) {

@@ -139,10 +139,15 @@ void panel_frame(ViewerState& state, RandomGenerator& random) {
     const FontView font = selected_font(state);
     draw_scroller(TITLE_ROW_BASE, state.title_line, sizeof state.title_line, font, panel.width,
                   state.title_scroller, panel);
-    // While a file with a SAUCE record is shown, the upper scroller names it.
+    // While a file with a SAUCE record is shown, the upper scroller names it;
+    // else a pack other than quarrelwood's shows its own credits.
     const bool sauce = state.sauce_line[0] != '\0';
-    draw_scroller(CREDITS_ROW_BASE, sauce ? state.sauce_line : CreditsText,
-                  sauce ? sizeof state.sauce_line : CREDITS_FIELD_BYTES, font, panel.width,
+    const bool own_credits = state.credits_text != nullptr;
+    const char* credits = sauce ? state.sauce_line : own_credits ? state.credits_text : CreditsText;
+    const size_t credits_size = sauce         ? sizeof state.sauce_line
+                                : own_credits ? state.credits_size
+                                              : CREDITS_FIELD_BYTES;
+    draw_scroller(CREDITS_ROW_BASE, credits, credits_size, font, panel.width,
                   state.credits_scroller, panel);
 }
 

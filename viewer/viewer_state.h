@@ -2,6 +2,7 @@
 // panel and the font selection that it holds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ struct ViewerState {
     int32_t song_index;
     int32_t scroll_offset;
     ArtStyle art_style;
+    // The upper scroller's text when the pack brings its own (null: the
+    // built-in credits), `credits_size` bytes.
+    const char* credits_text;
+    size_t credits_size;
     // Font selection: the five fields change together.
     const uint8_t* glyph_sheet;
     uint32_t* palette;

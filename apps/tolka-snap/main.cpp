@@ -18,6 +18,7 @@
 #include "platform/headless/headless_window.h"
 #include "player/player.h"
 #include "viewer/controller.h"
+#include "viewer/listed_pack.h"
 #include "viewer/pack_folder.h"
 
 namespace {
@@ -32,12 +33,6 @@ constexpr const char* PROGRAM = "tolka-snap";
 int fail(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
     return 1;
-}
-
-std::string current_folder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string() : folder.string();
 }
 
 void play_one_ms(uint64_t) {
@@ -61,12 +56,6 @@ std::string absolute(const std::string& path) {
 }
 
 int run(SnapOptions options) {
-    // As tolka does: a folder without a pack is refused, not shown black.
-    const PackSearch pack = find_pack(options.root.c_str(), current_folder(), "");
-    if (pack.origin == PackOrigin::none) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM, pack.error.c_str());
-        return 2;
-    }
     // Outputs are checked before the run, so that a wrong name costs no run.
     for (const std::string* path : {&options.png_path, &options.wav_path}) {
         if (path->empty()) continue;
@@ -75,7 +64,20 @@ int run(SnapOptions options) {
     }
     options.png_path = absolute(options.png_path);
     options.wav_path = absolute(options.wav_path);
-    if (chdir(pack.folder.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
+    // The quarrelwood layout runs in its folder; any other pack is listed.
+    if (holds_classic_pack(options.root)) {
+        if (chdir(options.root.c_str()) != 0) return fail("cannot enter '" + options.root + "'");
+    } else {
+        ListedOpening opening = open_listed_pack(options.root);
+        if (!opening.pack) {
+            // As tolka does: a pack that cannot be opened is refused, not shown black.
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, opening.error.c_str());
+            return 2;
+        }
+        for (const std::string& note : opening.notes)
+            std::fprintf(stderr, "%s: %s\n", PROGRAM, note.c_str());
+        set_listed_pack(std::move(opening.pack));
+    }
     headless_reset();
     headless_set_run_limit(options.ms);
     schedule_keys(options);
@@ -88,6 +90,7 @@ int run(SnapOptions options) {
     viewer_main();
     if (options.state) std::printf("%s\n", state_json(viewer_state()).c_str());
     player_stop();
+    set_listed_pack(nullptr);
     if (!options.wav_path.empty() && !headless_audio_end_capture()) {
         return fail("cannot finish '" + options.wav_path + "'");
     }

@@ -14,7 +14,7 @@ namespace tolka {
 const char SNAP_USAGE[] =
     "usage: tolka-snap [options]\n"
     "Runs the viewer on a virtual clock without a display and writes what it shows.\n"
-    "  --root DIR           pack root to run in (default: current directory)\n"
+    "  --root PACK          pack folder or archive (default: current directory)\n"
     "  --ms N               virtual milliseconds to run (default 1000)\n"
     "  --key NAME@T         press and release key NAME at T ms (repeatable)\n"
     "  --hold NAME@T1-T2    hold key NAME from T1 to T2 ms (repeatable)\n"

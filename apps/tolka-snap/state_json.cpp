@@ -69,6 +69,12 @@ std::string state_json(const ViewerState& state) {
     json += ",\"position\":" + std::to_string(player_get_position());
     json += ",\"elapsed_ms\":" + std::to_string(player_get_elapsed_ms());
     json += ",\"sauce\":" + sauce_json(state);
+    // A pack with its own credits (any but the quarrelwood pack).
+    if (state.credits_text != nullptr) {
+        json += ",\"credits\":" + quoted(state.credits_text, state.credits_size);
+        json += std::string(",\"art_style\":") +
+                (state.art_style == ArtStyle::file_colours ? "\"file_colours\"" : "\"ramp\"");
+    }
     return json + "}";
 }
 

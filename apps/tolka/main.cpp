@@ -10,6 +10,7 @@
 #include "platform/startup_error.h"
 #include "player/player.h"
 #include "viewer/controller.h"
+#include "viewer/listed_pack.h"
 #include "viewer/pack_folder.h"
 
 namespace {
@@ -18,9 +19,11 @@ constexpr const char* PROGRAM = "tolka";
 
 constexpr char USAGE[] =
     "usage: tolka [options] [PACK]\n"
-    "Shows an art pack and plays its songs. PACK is the pack folder, the one\n"
-    "holding the ascii and music folders; without it the current folder is\n"
-    "used when it holds a pack, else the pack installed with tolka\n"
+    "Shows an art pack and plays its songs. PACK is a folder, an archive (zip,\n"
+    "7z, rar, lha, arj, tar...) or one art or song file, whose folder is then\n"
+    "shown starting on that file. Without PACK the current folder is used when\n"
+    "it holds the quarrelwood pack, else the folder of the tolka program when it\n"
+    "holds it, else the pack installed with tolka\n"
     "(share/tolka/pack beside the bin folder tolka runs from).\n"
     "Keys: Up/Down scroll, Left/Right art, S/A songs, Z bonus tune, F1 font,\n"
     "Esc quits.\n"
@@ -41,6 +44,35 @@ std::string current_folder() {
     return error ? std::string() : folder.string();
 }
 
+int run_viewer() {
+    tolka::audio_set_failure_report(report_no_sound);
+    const int result = tolka::viewer_main();
+    if (result != 0) {
+        std::fprintf(stderr, "tolka: cannot open the window: %s\n", tolka::window_error());
+        tolka::window_system_shutdown();
+        return 1;
+    }
+    // The song still plays when the window closes; stop its worker so that
+    // the process ends cleanly.
+    tolka::player_stop();
+    tolka::window_system_shutdown();
+    return 0;
+}
+
+// Any pack but the quarrelwood layout: what was skipped is told, one line
+// each, and the viewer opens on what is left.
+int run_listed(tolka::ListedOpening opening) {
+    if (!opening.pack) {
+        std::fprintf(stderr, "tolka: %s\n", opening.error.c_str());
+        return 2;
+    }
+    for (const std::string& note : opening.notes) std::fprintf(stderr, "tolka: %s\n", note.c_str());
+    tolka::set_listed_pack(std::move(opening.pack));
+    const int result = run_viewer();
+    tolka::set_listed_pack(nullptr);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +80,17 @@ int main(int argc, char** argv) {
         tolka::read_command_line(argc, argv, std::span<const tolka::OptionSpec>(), nullptr);
     if (const auto code = tolka::answer_command_line(line, PROGRAM, USAGE)) return *code;
     if (line.operands.size() > 1) {
-        return tolka::argument_error(PROGRAM, "one pack folder at a time: " + line.operands[1]);
+        return tolka::argument_error(PROGRAM, "one pack at a time: " + line.operands[1]);
     }
     const char* named = line.operands.empty() ? nullptr : line.operands.front().c_str();
+    // A fused program opens the pack appended to its own file.
+    if (named == nullptr) {
+        tolka::ListedOpening fused = tolka::open_fused_pack(tolka::program_file());
+        if (fused.pack || !fused.error.empty()) return run_listed(std::move(fused));
+    }
+    if (named != nullptr && !tolka::holds_classic_pack(named)) {
+        return run_listed(tolka::open_listed_pack(named));
+    }
     const tolka::PackSearch pack = tolka::find_pack(named, current_folder(), tolka::program_file());
     if (pack.origin == tolka::PackOrigin::none) {
         tolka::show_startup_error("tolka", pack.error);
@@ -64,16 +104,5 @@ int main(int argc, char** argv) {
                      entered.message().c_str());
         return 2;
     }
-    tolka::audio_set_failure_report(report_no_sound);
-    const int result = tolka::viewer_main();
-    if (result != 0) {
-        std::fprintf(stderr, "tolka: cannot open the window: %s\n", tolka::window_error());
-        tolka::window_system_shutdown();
-        return 1;
-    }
-    // The song still plays when the window closes; stop its worker so that
-    // the process ends cleanly.
-    tolka::player_stop();
-    tolka::window_system_shutdown();
-    return 0;
+    return run_viewer();
 }

@@ -68,12 +68,12 @@ if [ -n "$play" ]; then
     expect 1 "^tolka-play: cannot open -missing.xm: " "$play" -ns --profile=classic -- -missing.xm
 fi
 if [ -n "$tolka" ]; then
-    expect 2 "^tolka: '-nopack' holds no pack" "$tolka" -- -nopack
+    expect 2 "^tolka: '-nopack': no such file or folder" "$tolka" -- -nopack
 fi
 
-# A folder without a pack: tolka-snap refuses it as tolka does.
-expect 2 "^tolka-snap: '$work/empty' holds no pack" "$snap" --root "$work/empty" --png "$work/x.png"
-[ ! -e "$work/x.png" ] || fail "tolka-snap wrote a picture of a folder without a pack"
+# A pack that is not there: tolka-snap refuses it as tolka does.
+expect 2 "^tolka-snap: '$work/nowhere': no such file or folder" "$snap" --root "$work/nowhere" --png "$work/x.png"
+[ ! -e "$work/x.png" ] || fail "tolka-snap wrote a picture of a pack that is not there"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "tolka-snap's refusal is not one line"
 
 # What is wrong with a song, in words.

@@ -34,8 +34,8 @@ expect_line() {
 }
 
 mkdir -p "$work/plain"
-expect_line "named folder without a pack" 2 "tolka: '$work/plain' holds no pack" \
-    "$tolka" "$work/plain"
+expect_line "named pack that is not there" 2 "tolka: '$work/none': no such file or folder" \
+    "$tolka" "$work/none"
 expect_line "no pack found" 2 "tolka: no pack in the current folder" \
     sh -c 'cd "$1" && exec "$2"' sh "$work/plain" "$tolka"
 expect_line "no sound device" 1 "tolka-play: no sound device could be opened: " \

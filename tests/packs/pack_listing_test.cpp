@@ -1,0 +1,109 @@
+// What a pack lists and in which order, for folders and archives of every
+// kind, and reading an entry back.
+#include <gtest/gtest.h>
+
+#include "packs/pack.h"
+#include "tests/packs/pack_builder.h"
+
+namespace tolka {
+namespace {
+
+using test::ArchiveKind;
+using test::FileSpec;
+using Names = std::vector<std::string>;
+
+enum class Container { folder, zip, seven_zip, tar_gz };
+
+// Odd names, sub-folders, mixed case, numbers of different lengths and a
+// file that is neither art nor song.
+const std::vector<FileSpec> MIXED = {
+    {"b/Art10.asc", "ten"},      {"b/art2.ASC", "two"},  {"z.nfo", "info"},
+    {"FILE_ID.DIZ", "a pack"},   {"a b (1).txt", "txt"}, {"music/Song 10.xm", "song ten"},
+    {"music/song 9.xm", "nine"}, {"readme.doc", "no"},   {"weird \xc3\xa4.ans", "ansi"},
+    {"x/y/deep.nfo", "deep"},
+};
+const Names MIXED_ART = {"FILE_ID.DIZ", "x/y/deep.nfo",      "z.nfo", "a b (1).txt", "b/art2.ASC",
+                         "b/Art10.asc", "weird \xc3\xa4.ans"};
+const Names MIXED_SONGS = {"music/song 9.xm", "music/Song 10.xm"};
+
+struct PackCase {
+    const char* label;
+    Container container;
+    std::vector<FileSpec> files;
+    Names art;
+    Names songs;
+};
+
+const PackCase PACK_CASES[] = {
+    {"folder", Container::folder, MIXED, MIXED_ART, MIXED_SONGS},
+    {"zip", Container::zip, MIXED, MIXED_ART, MIXED_SONGS},
+    {"seven_zip", Container::seven_zip, MIXED, MIXED_ART, MIXED_SONGS},
+    {"tar_gz", Container::tar_gz, MIXED, MIXED_ART, MIXED_SONGS},
+    // An old archive's names in CP437: 0x8E 0x84 is "Ää", 0xDB a full block.
+    {"cp437_zip",
+     Container::zip,
+     {{"\x8e\x84.asc", "a"}, {"\xdb\xdb.xm", "s"}},
+     {"\xc3\x84\xc3\xa4.asc"},
+     {"\xe2\x96\x88\xe2\x96\x88.xm"}},
+    {"art_only", Container::zip, {{"one.asc", "1"}, {"two.ans", "2"}}, {"one.asc", "two.ans"}, {}},
+    {"songs_only", Container::folder, {{"a.xm", "1"}, {"b.XM", "2"}}, {}, {"a.xm", "b.XM"}},
+    {"empty_folder", Container::folder, {}, {}, {}},
+    {"empty_zip", Container::zip, {}, {}, {}},
+};
+
+std::string make_pack(const PackCase& pack_case) {
+    const auto folder = test::scratch_folder(pack_case.label);
+    switch (pack_case.container) {
+        case Container::folder:
+            test::write_folder(folder, pack_case.files);
+            return folder.string();
+        case Container::zip:
+            test::write_archive(folder / "pack.zip", ArchiveKind::zip, pack_case.files);
+            return (folder / "pack.zip").string();
+        case Container::seven_zip:
+            test::write_archive(folder / "pack.7z", ArchiveKind::seven_zip, pack_case.files);
+            return (folder / "pack.7z").string();
+        case Container::tar_gz:
+            test::write_archive(folder / "pack.tar.gz", ArchiveKind::tar_gz, pack_case.files);
+            return (folder / "pack.tar.gz").string();
+    }
+    return {};
+}
+
+TEST(PackListing, ArtOrderAndPlaylistOfEveryKindOfPack) {
+    for (const PackCase& pack_case : PACK_CASES) {
+        SCOPED_TRACE(pack_case.label);
+        const PackOpening opening = open_pack(make_pack(pack_case));
+        ASSERT_TRUE(opening.pack) << opening.error;
+        EXPECT_EQ(opening.pack->art, pack_case.art);
+        EXPECT_EQ(opening.pack->songs, pack_case.songs);
+        EXPECT_TRUE(opening.pack->notes.empty()) << opening.pack->notes.front();
+    }
+}
+
+TEST(PackListing, EntriesReadBackWholeFromEveryContainer) {
+    for (const PackCase& pack_case : PACK_CASES) {
+        SCOPED_TRACE(pack_case.label);
+        const PackOpening opening = open_pack(make_pack(pack_case));
+        ASSERT_TRUE(opening.pack);
+        for (const PackEntry& entry : opening.pack->entries) {
+            const EntryBytes read = opening.pack->read(entry.name, 1024);
+            ASSERT_TRUE(read.ok()) << read.error;
+            EXPECT_FALSE(read.bytes.empty());
+        }
+    }
+    const PackOpening zip = open_pack(make_pack(PACK_CASES[1]));
+    const EntryBytes song = zip.pack->read("music/Song 10.xm", 1024);
+    EXPECT_EQ(std::string(song.bytes.begin(), song.bytes.end()), "song ten");
+    EXPECT_FALSE(zip.pack->read("music/none.xm", 1024).ok());
+}
+
+TEST(PackListing, PackNameIsTheFolderOrTheArchiveWithoutItsExtension) {
+    const auto folder = test::scratch_folder("Named Pack");
+    EXPECT_EQ(open_pack(folder.string() + "/").pack->name, "Named Pack");
+    test::write_archive(folder / "release.zip", ArchiveKind::zip, {{"a.asc", "a"}});
+    EXPECT_EQ(open_pack((folder / "release.zip").string()).pack->name, "release");
+}
+
+}  // namespace
+}  // namespace tolka
