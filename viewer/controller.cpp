@@ -243,7 +243,7 @@ void show_art(ViewerState& state, WindowHandle window) {
     if (!buffer) return;
     if (state.art_style == ArtStyle::file_colours) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.get());
-        if (!show_decoded_art(state, window, name, {bytes, size_t(size)})) return;
+        if (!show_decoded_art(state, window, name.c_str(), {bytes, size_t(size)})) return;
     } else {
         if (!layout_art_canvas(state, window, buffer.get())) return;
         forget_decoded_art(state);
