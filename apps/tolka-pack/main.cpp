@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/command_line.h"
 #include "packs/formats.h"
 #include "packs/fused.h"
 #include "packs/limits.h"
@@ -23,15 +24,18 @@ namespace {
 using namespace tolka;
 namespace fs = std::filesystem;
 
+constexpr const char* PROGRAM = "tolka-pack";
+
 constexpr char USAGE[] =
-    "usage: tolka-pack PACK -o NAME [--linux | --windows] [--viewer FILE]\n"
+    "usage: tolka-pack [options] PACK -o NAME\n"
     "Writes one program that opens straight onto PACK (a folder or an archive):\n"
     "the viewer with the pack's art, songs and tolka.toml appended.\n"
-    "  -o NAME         the program to write (NAME.exe with --windows)\n"
-    "  --linux         a Linux program (the default)\n"
-    "  --windows       a Windows program, from the Windows viewer given by --viewer\n"
-    "  --viewer FILE   the viewer to start from (default: tolka beside tolka-pack)\n"
-    "  --help          show this text\n";
+    "  -o, --output NAME   the program to write (NAME.exe with --windows)\n"
+    "  --linux             a Linux program (the default)\n"
+    "  --windows           a Windows program, from the Windows viewer given by --viewer\n"
+    "  --viewer FILE       the viewer to start from (default: tolka beside tolka-pack)\n"
+    "  -h, --help          show this text\n"
+    "  -V, --version       print the version\n";
 
 struct PackOptions {
     std::string pack;
@@ -40,42 +44,24 @@ struct PackOptions {
     bool windows = false;
 };
 
+const OptionRow<PackOptions> OPTION_TABLE[] = {
+    // -o NAME: the program to write.
+    {"--output", "-o", "NAME", "-o needs a program name",
+     [](PackOptions& o, const char* v) { return !(o.output = v).empty(); }},
+    // --linux: a Linux program (the default).
+    {"--linux", nullptr, nullptr, "",
+     [](PackOptions& o, const char*) { return !(o.windows = false); }},
+    // --windows: a Windows program, NAME.exe.
+    {"--windows", nullptr, nullptr, "",
+     [](PackOptions& o, const char*) { return o.windows = true; }},
+    // --viewer FILE: the viewer program the pack is appended to.
+    {"--viewer", nullptr, "FILE", "--viewer needs a program file",
+     [](PackOptions& o, const char* v) { return !(o.viewer = v).empty(); }},
+};
+
 int fail(const std::string& message) {
-    std::fprintf(stderr, "tolka-pack: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
     return 1;
-}
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "tolka-pack: %s (see --help)\n", message.c_str());
-    return 2;
-}
-
-// Empty on success, else the reason; `help` set for --help.
-std::string parse(int argc, char** argv, PackOptions& options, bool& help) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool takes_value = arg == "-o" || arg == "--viewer";
-        if (takes_value && i + 1 >= argc) return arg + " needs a value";
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--linux" || arg == "--windows") {
-            options.windows = arg == "--windows";
-        } else if (arg == "-o") {
-            options.output = argv[++i];
-        } else if (arg == "--viewer") {
-            options.viewer = argv[++i];
-        } else if (!arg.empty() && arg[0] == '-') {
-            return "unknown option '" + arg + "'";
-        } else if (!options.pack.empty()) {
-            return "one pack at a time: '" + arg + "'";
-        } else {
-            options.pack = arg;
-        }
-    }
-    if (help) return {};
-    if (options.pack.empty()) return "no pack named";
-    if (options.output.empty()) return "no program named (-o NAME)";
-    return {};
 }
 
 // The entries a fused program needs: its art, its songs and its manifest.
@@ -202,12 +188,12 @@ int fuse(const PackOptions& options) {
 
 int main(int argc, char** argv) {
     PackOptions options;
-    bool help = false;
-    const std::string error = parse(argc, argv, options, help);
-    if (!error.empty()) return usage_error(error);
-    if (help) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
+    const CommandLine line = read_command_line<PackOptions>(argc, argv, OPTION_TABLE, options);
+    if (const auto code = answer_command_line(line, PROGRAM, USAGE)) return *code;
+    if (line.operands.size() > 1)
+        return argument_error(PROGRAM, "one pack at a time: '" + line.operands[1] + "'");
+    if (line.operands.empty()) return argument_error(PROGRAM, "no pack named");
+    if (options.output.empty()) return argument_error(PROGRAM, "no program named (-o NAME)");
+    options.pack = line.operands.front();
     return fuse(options);
 }

@@ -93,5 +93,14 @@ grep -q "^tolka: tolka.toml:2: 'none.asc' is not in the pack$" "$work/fused.err"
 grep -q "first frame shown" "$work/fused.err" || fail "no first frame: $(cat "$work/fused.err")"
 "$fuser" --help | grep -q -- '--windows' || fail "tolka-pack --help"
 "$fuser" 2>/dev/null && fail "tolka-pack without a pack succeeded"
+# The option forms of every tool: --x=y, bundled values, -V, unknown options exit 2.
+(cd "$work" && "$fuser" --output="$work/fused2" --viewer="$tolka" -- "$work/plain" >/dev/null) ||
+    fail "tolka-pack --output=NAME -- PACK"
+[ -x "$work/fused2" ] || fail "tolka-pack --output=NAME wrote no program"
+"$fuser" -V | grep -q '^tolka-pack ' || fail "tolka-pack -V"
+code=0
+"$fuser" --loud "$work/plain" -o "$work/x" 2>"$work/pack.err" || code=$?
+[ "$code" -eq 2 ] && grep -q "^tolka-pack: unknown option '--loud' (see --help)$" "$work/pack.err" ||
+    fail "tolka-pack's unknown option: exit $code, $(cat "$work/pack.err")"
 [ -x "$tolka" ] || fail "no tolka"
 echo "listed_pack_test: passed"
