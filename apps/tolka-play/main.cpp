@@ -129,7 +129,7 @@ void show_status(const SongPlay& song, const Controls& controls, const SongClock
     status.volume_level = controls.volume_level;
     status.paused = controls.paused;
     status.profile = profile_name(song.profile_flag != 0 ? PlaybackProfile::tracker
-                                                         : PlaybackProfile::described);
+                                                         : PlaybackProfile::classic);
     std::printf("\r%s\x1b[K", status_line(status, terminal_columns()).c_str());
     std::fflush(stdout);
 }

@@ -13,7 +13,7 @@ struct PlayOptions {
     std::vector<std::string> songs;
     bool no_loop = false;
     bool shuffle = false;
-    PlaybackProfile profile = PlaybackProfile::described;
+    PlaybackProfile profile = PlaybackProfile::classic;
 };
 
 struct ParsedPlayOptions {

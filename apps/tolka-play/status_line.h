@@ -24,7 +24,7 @@ struct PlayStatus {
 // so every byte outside printable ASCII shows as '?'; trailing blanks go.
 std::string printable(const std::string& title);
 
-// "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  described  paused"
+// "title  2/5  01:05 / 03:20 [######----------]  order 003 row 012  vol 25  classic  paused"
 // in at most columns - 1 characters (the last column would make the terminal
 // wrap): narrower terminals get the line without the profile, then without
 // the bar, then in short forms, with the title shortened to what is left.

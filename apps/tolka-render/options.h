@@ -25,7 +25,7 @@ struct RenderOptions {
     uint32_t volume_level = 25;
     uint32_t jobs = 0;  // -j N; 0: one per core
     bool info_only = false;
-    PlaybackProfile profile = PlaybackProfile::described;
+    PlaybackProfile profile = PlaybackProfile::classic;
 };
 
 struct ParsedOptions {

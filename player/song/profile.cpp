@@ -18,7 +18,7 @@ const char* profile_name(PlaybackProfile profile) {
 
 bool profile_from_name(std::string_view name, PlaybackProfile& profile) {
     if (name == OLD_DEFAULT_NAME) {
-        profile = PlaybackProfile::described;
+        profile = PlaybackProfile::classic;
         return true;
     }
     for (int i = 0; i < PROFILE_COUNT; ++i) {

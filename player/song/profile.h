@@ -12,7 +12,6 @@ namespace tolka {
 enum class PlaybackProfile : uint8_t {
     classic = 0,
     tracker = 1,
-    described = classic,  // the old name, kept while apps/ still use it
 };
 constexpr int PROFILE_COUNT = 2;
 

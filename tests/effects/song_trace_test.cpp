@@ -39,7 +39,7 @@ TEST(SongTrace, PatternLoopPlaysItsRowsAgain) {
 std::vector<std::vector<int32_t>> both_profiles(const XmSong& song, int steps,
                                                 const std::function<int32_t(Channel&)>& field) {
     std::vector<std::vector<int32_t>> traces;
-    for (PlaybackProfile profile : {PlaybackProfile::described, PlaybackProfile::tracker}) {
+    for (PlaybackProfile profile : {PlaybackProfile::classic, PlaybackProfile::tracker}) {
         SongRun run(song);
         run.state->profile = profile;
         std::vector<int32_t>& trace = traces.emplace_back();

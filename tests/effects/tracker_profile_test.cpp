@@ -1,5 +1,5 @@
 // The tracker profile on tiny songs stepped tick by tick: one table of
-// cases per family of behaviours in which it differs from the described one.
+// cases per family of behaviours in which it differs from the classic one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -459,7 +459,7 @@ TEST(TrackerProfile, VolumeRamps) {
          {120, 240},
          {50, 100}},
         {"new note", song_with(2, {{0, {C4, 1}}}), 0, {120, 240}, {50, 100}},
-        // The described mixer ramps every change over 128 frames.
+        // The classic mixer ramps every change over 128 frames.
         {"described", set_to_zero, 2, {64, 128}, {50, 100}, PlaybackProfile::classic},
     };
     for (const Case& c : cases) {
