@@ -66,7 +66,7 @@ else
     how="unpacked into a private root"
 fi
 
-for path in /usr/bin/tolka /usr/bin/tolka-render /usr/bin/tolka-play /usr/bin/tolka-snap \
+for path in /usr/bin/tolka /usr/bin/tolka-render /usr/bin/tolka-play /usr/bin/tolka-snap /usr/bin/tolka-pack \
     /usr/share/applications/tolka.desktop /usr/share/icons/hicolor/48x48/apps/tolka.png \
     /usr/share/icons/hicolor/256x256/apps/tolka.png /usr/share/icons/hicolor/scalable/apps/tolka.svg \
     /usr/share/doc/tolka/copyright /usr/share/doc/tolka/changelog.gz /usr/share/doc/tolka/FONTS.md \
