@@ -3,8 +3,10 @@
 #include "player/sequencing/song_length.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <fstream>
@@ -179,8 +181,10 @@ TEST(SongLength, WorkBoundsAHostileSong) {
     EXPECT_EQ(length.frames, ticks * uint64_t(state->samples_per_tick));
 }
 
+#ifndef _WIN32
 // A Ctrl-C or SIGTERM that the tool caught ends the scan at once. The flag
-// stays set for the process, so a child process takes it.
+// stays set for the process, so a child process takes it. (The tools that
+// catch signals are Linux programs.)
 TEST(SongLength, AnInterruptEndsTheScan) {
     auto state = load_xm(write_xm(song_of({64}, {0, 0, 0})));
     const pid_t child = fork();
@@ -196,6 +200,7 @@ TEST(SongLength, AnInterruptEndsTheScan) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the scan went on after the signal";
 }
+#endif
 
 // E5 writes the sample's finetune: a scan before the render changes nothing.
 TEST(SongLength, LeavesTheSongAsTheRendererFindsIt) {
