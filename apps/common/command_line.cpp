@@ -14,31 +14,31 @@ namespace {
 constexpr int ROW_BASE = 0x100;
 
 // The rows every tool has, after its own.
-constexpr OptionSpec COMMON_SPECS[] = {
+constexpr OptionForm COMMON_FORMS[] = {
     {"--help", "-h", nullptr, ""},
     {"--version", "-V", nullptr, ""},
 };
 constexpr size_t HELP_ROW = 0;  // and the version row after it
 
 struct GetoptTables {
-    std::vector<OptionSpec> specs;  // the tool's rows, then COMMON_SPECS
+    std::vector<OptionForm> forms;  // the tool's rows, then COMMON_FORMS
     std::vector<option> long_options;
     std::string short_options;
 };
 
-GetoptTables getopt_tables(std::span<const OptionSpec> tool_specs) {
+GetoptTables getopt_tables(std::span<const OptionForm> tool_forms) {
     GetoptTables tables;
-    tables.specs.assign(tool_specs.begin(), tool_specs.end());
-    tables.specs.insert(tables.specs.end(), std::begin(COMMON_SPECS), std::end(COMMON_SPECS));
+    tables.forms.assign(tool_forms.begin(), tool_forms.end());
+    tables.forms.insert(tables.forms.end(), std::begin(COMMON_FORMS), std::end(COMMON_FORMS));
     // ':' first: a missing value is told apart from an unknown option.
     tables.short_options = ":";
-    for (size_t i = 0; i < tables.specs.size(); ++i) {
-        const OptionSpec& spec = tables.specs[i];
-        const int has_arg = spec.value_name != nullptr ? required_argument : no_argument;
+    for (size_t i = 0; i < tables.forms.size(); ++i) {
+        const OptionForm& form = tables.forms[i];
+        const int has_arg = form.value_name != nullptr ? required_argument : no_argument;
         tables.long_options.push_back(
-            {spec.name + 2, has_arg, nullptr, static_cast<int>(ROW_BASE + i)});
-        if (spec.short_name != nullptr) {
-            tables.short_options += spec.short_name[1];
+            {form.name + 2, has_arg, nullptr, static_cast<int>(ROW_BASE + i)});
+        if (form.short_name != nullptr) {
+            tables.short_options += form.short_name[1];
             if (has_arg == required_argument) tables.short_options += ':';
         }
     }
@@ -48,11 +48,11 @@ GetoptTables getopt_tables(std::span<const OptionSpec> tool_specs) {
 
 // The row of getopt_long's answer `code` (a row value or a short letter).
 std::optional<size_t> row_of(const GetoptTables& tables, int code) {
-    if (code >= ROW_BASE && static_cast<size_t>(code - ROW_BASE) < tables.specs.size()) {
+    if (code >= ROW_BASE && static_cast<size_t>(code - ROW_BASE) < tables.forms.size()) {
         return static_cast<size_t>(code - ROW_BASE);
     }
-    for (size_t i = 0; i < tables.specs.size(); ++i) {
-        const char* short_name = tables.specs[i].short_name;
+    for (size_t i = 0; i < tables.forms.size(); ++i) {
+        const char* short_name = tables.forms[i].short_name;
         if (short_name != nullptr && short_name[1] == code) return i;
     }
     return std::nullopt;
@@ -72,16 +72,16 @@ CommandLine wrong(std::string error) {
     return line;
 }
 
-std::string value_problem(const OptionSpec& spec) {
-    if (spec.problem != nullptr && *spec.problem != '\0') return spec.problem;
-    return std::string(spec.name) + " needs a value";
+std::string value_problem(const OptionForm& form) {
+    if (form.problem != nullptr && *form.problem != '\0') return form.problem;
+    return std::string(form.name) + " needs a value";
 }
 
 }  // namespace
 
-CommandLine read_command_line(int argc, char** argv, std::span<const OptionSpec> specs,
+CommandLine read_command_line(int argc, char** argv, std::span<const OptionForm> forms,
                               const std::function<bool(size_t row, const char* value)>& apply) {
-    const GetoptTables tables = getopt_tables(specs);
+    const GetoptTables tables = getopt_tables(forms);
     optind = 0;  // a fresh scan, also when a process reads several lines
     opterr = 0;  // the errors are ours, worded alike in every tool
     for (;;) {
@@ -93,24 +93,24 @@ CommandLine read_command_line(int argc, char** argv, std::span<const OptionSpec>
             // does not take, the letter of an unknown short one, else 0.
             const std::optional<size_t> row = optopt != 0 ? row_of(tables, optopt) : std::nullopt;
             if (row && optopt >= ROW_BASE) {
-                return wrong(std::string(tables.specs[*row].name) + " takes no value");
+                return wrong(std::string(tables.forms[*row].name) + " takes no value");
             }
             const int letter = optopt > 0 && optopt < ROW_BASE ? optopt : 0;
             return wrong("unknown option '" + written_option(argv, optind - 1, letter) + "'");
         }
         if (code == ':') {
             const std::optional<size_t> row = row_of(tables, optopt);
-            return wrong(row ? value_problem(tables.specs[*row]) : "an option needs a value");
+            return wrong(row ? value_problem(tables.forms[*row]) : "an option needs a value");
         }
         const std::optional<size_t> row = row_of(tables, code);
         if (!row) return wrong("unknown option");
-        if (*row >= specs.size()) {
+        if (*row >= forms.size()) {
             CommandLine line;
-            line.outcome = *row - specs.size() == HELP_ROW ? CommandLineOutcome::help
+            line.outcome = *row - forms.size() == HELP_ROW ? CommandLineOutcome::help
                                                            : CommandLineOutcome::version;
             return line;
         }
-        if (!apply(*row, optarg)) return wrong(value_problem(specs[*row]));
+        if (!apply(*row, optarg)) return wrong(value_problem(forms[*row]));
     }
     CommandLine line;
     for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[i]);

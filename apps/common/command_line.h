@@ -36,28 +36,28 @@ struct CommandLine {
 };
 
 // A row without its action, for the table-independent reader.
-struct OptionSpec {
+struct OptionForm {
     const char* name;
     const char* short_name;
     const char* value_name;
     const char* problem;
 };
 
-// Reads argv against `specs`, calling `apply(row, value)` for each option
+// Reads argv against `forms`, calling `apply(row, value)` for each option
 // in order (value is nullptr for an option without one). Stops at the first
 // wrong argument, and at -h/--help or -V/--version.
-CommandLine read_command_line(int argc, char** argv, std::span<const OptionSpec> specs,
+CommandLine read_command_line(int argc, char** argv, std::span<const OptionForm> forms,
                               const std::function<bool(size_t row, const char* value)>& apply);
 
 template <typename State>
 CommandLine read_command_line(int argc, char** argv, std::span<const OptionRow<State>> table,
                               State& state) {
-    std::vector<OptionSpec> specs;
-    specs.reserve(table.size());
+    std::vector<OptionForm> forms;
+    forms.reserve(table.size());
     for (const OptionRow<State>& row : table) {
-        specs.push_back({row.name, row.short_name, row.value_name, row.problem});
+        forms.push_back({row.name, row.short_name, row.value_name, row.problem});
     }
-    return read_command_line(argc, argv, specs, [&](size_t row, const char* value) {
+    return read_command_line(argc, argv, forms, [&](size_t row, const char* value) {
         return table[row].apply(state, value);
     });
 }

@@ -77,7 +77,7 @@ int run_listed(tolka::ListedOpening opening) {
 
 int main(int argc, char** argv) {
     const tolka::CommandLine line =
-        tolka::read_command_line(argc, argv, std::span<const tolka::OptionSpec>(), nullptr);
+        tolka::read_command_line(argc, argv, std::span<const tolka::OptionForm>(), nullptr);
     if (const auto code = tolka::answer_command_line(line, PROGRAM, USAGE)) return *code;
     if (line.operands.size() > 1) {
         return tolka::argument_error(PROGRAM, "one pack at a time: " + line.operands[1]);
