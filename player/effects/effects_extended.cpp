@@ -49,21 +49,23 @@ void tick_extended(PlayerState& state, Channel& channel, const TickEffectArgs& a
 }
 
 void row_fine_portamento_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.fine_up_memory, args.y);
-    channel.period = add_unbounded(channel.period, -4 * int64_t{channel.fine_up_memory});
+    remember(channel.memory.fine_up, args.y);
+    channel.pitch.period =
+        add_unbounded(channel.pitch.period, -4 * int64_t{channel.memory.fine_up});
 }
 
 void row_fine_portamento_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.fine_down_memory, args.y);
-    channel.period = add_unbounded(channel.period, 4 * int64_t{channel.fine_down_memory});
+    remember(channel.memory.fine_down, args.y);
+    channel.pitch.period =
+        add_unbounded(channel.pitch.period, 4 * int64_t{channel.memory.fine_down});
 }
 
 void row_vibrato_control(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0xF0) | args.y);
+    channel.waves.control = static_cast<uint8_t>((channel.waves.control & 0xF0) | args.y);
 }
 
 void row_tremolo_control(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.wave_control = static_cast<uint8_t>((channel.wave_control & 0x0F) | (args.y << 4));
+    channel.waves.control = static_cast<uint8_t>((channel.waves.control & 0x0F) | (args.y << 4));
 }
 
 void row_set_finetune(PlayerState&, Channel&, const RowEffectArgs& args) {
@@ -76,20 +78,22 @@ void row_set_finetune(PlayerState&, Channel&, const RowEffectArgs& args) {
 }
 
 void row_set_panning_coarse(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.panning = PANNING_STEP * args.y;
+    channel.panning.value = PANNING_STEP * args.y;
     channel.flags |= UPDATE_PANNING;
 }
 
 // EA and EB share one signed memory, so EA0 and EB0 both repeat the last
 // fine slide in the direction it had.
 void row_fine_volume_slide_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    if (args.y != 0) channel.fine_volslide_memory = static_cast<int8_t>(-args.y);
-    channel.volume = add_unbounded(channel.volume, -int64_t{channel.fine_volslide_memory});
+    if (args.y != 0) channel.memory.fine_volume_slide = static_cast<int8_t>(-args.y);
+    channel.volume.value =
+        add_unbounded(channel.volume.value, -int64_t{channel.memory.fine_volume_slide});
 }
 
 void row_fine_volume_slide_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    if (args.y != 0) channel.fine_volslide_memory = static_cast<int8_t>(args.y);
-    channel.volume = add_unbounded(channel.volume, -int64_t{channel.fine_volslide_memory});
+    if (args.y != 0) channel.memory.fine_volume_slide = static_cast<int8_t>(args.y);
+    channel.volume.value =
+        add_unbounded(channel.volume.value, -int64_t{channel.memory.fine_volume_slide});
 }
 
 }  // namespace tolka

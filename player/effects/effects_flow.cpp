@@ -39,16 +39,16 @@ void row_set_speed(PlayerState& state, Channel&, const RowEffectArgs& args) {
 
 void row_pattern_loop(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
     if (args.y == 0) {
-        channel.loop_row = state.row;
+        channel.memory.loop_row = state.row;
         return;
     }
-    if (channel.loop_count == 0) {
-        channel.loop_count = static_cast<int8_t>(args.y);
+    if (channel.memory.loop_count == 0) {
+        channel.memory.loop_count = static_cast<int8_t>(args.y);
     } else {
-        channel.loop_count = static_cast<int8_t>(channel.loop_count - 1);
-        if (channel.loop_count == 0) return;
+        channel.memory.loop_count = static_cast<int8_t>(channel.memory.loop_count - 1);
+        if (channel.memory.loop_count == 0) return;
     }
-    state.next_row.store(channel.loop_row);
+    state.next_row.store(channel.memory.loop_row);
 }
 
 void row_pattern_delay(PlayerState& state, Channel&, const RowEffectArgs& args) {

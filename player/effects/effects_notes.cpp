@@ -20,15 +20,15 @@ constexpr int32_t AUDIBLE_ENVELOPE_VALUE = 10;
 // heard), as any note with an instrument; without one the channel keeps its
 // panning.
 void start_delayed_note(Channel& channel, const Sample& sample, bool with_instrument) {
-    const int32_t panning = with_instrument ? sample.panning : channel.panning;
-    const int32_t pan_env_value = channel.pan_env_value;
-    const bool envelope_audible = channel.vol_env_value >= AUDIBLE_ENVELOPE_VALUE;
+    const int32_t panning = with_instrument ? sample.panning : channel.panning.value;
+    const int32_t pan_env_value = channel.envelopes.panning.value;
+    const bool envelope_audible = channel.envelopes.volume.value >= AUDIBLE_ENVELOPE_VALUE;
     const uint8_t flags = channel.flags;
     instrument_reset(channel, sample);
-    channel.panning = panning;
-    channel.pan_env_value = pan_env_value;
-    channel.vol_env_value = envelope_audible ? 64 : 0;
-    channel.period = channel.last_note_period;
+    channel.panning.value = panning;
+    channel.envelopes.panning.value = pan_env_value;
+    channel.envelopes.volume.value = envelope_audible ? 64 : 0;
+    channel.pitch.period = channel.pitch.note_period;
     channel.flags = flags | UPDATE_PITCH | UPDATE_VOLUME | UPDATE_TRIGGER;
     if (with_instrument) channel.flags |= UPDATE_PANNING;
 }
@@ -36,10 +36,10 @@ void start_delayed_note(Channel& channel, const Sample& sample, bool with_instru
 }  // namespace
 
 void row_sample_offset(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    if (args.param != 0) channel.sample_offset_memory = args.param * OFFSET_UNIT_FRAMES;
+    if (args.param != 0) channel.memory.sample_offset = args.param * OFFSET_UNIT_FRAMES;
     Voice& voice = *channel.voice;
-    if (channel.sample_offset_memory < loop_end(args.sample)) {
-        voice.start_offset = static_cast<int32_t>(channel.sample_offset_memory);
+    if (channel.memory.sample_offset < loop_end(args.sample)) {
+        voice.start_offset = static_cast<int32_t>(channel.memory.sample_offset);
         return;
     }
     // Past the end: the note is not started, and a voice that still plays
@@ -62,16 +62,16 @@ void tick_retrigger(PlayerState& state, Channel& channel, uint8_t y) {
 
 void tick_note_cut(PlayerState& state, Channel& channel, uint8_t y) {
     if (state.tick != y) return;
-    channel.volume = 0;
+    channel.volume.value = 0;
     channel.flags |= UPDATE_VOLUME;
 }
 
 void row_note_delay(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     // Nothing of the new row is heard before its delayed start; what the row
     // latched (note, instrument, last_note_period, resets) stays.
-    channel.period = args.row.saved_period;
-    channel.volume = args.row.saved_volume;
-    channel.panning = args.row.saved_panning;
+    channel.pitch.period = args.row.saved_period;
+    channel.volume.value = args.row.saved_volume;
+    channel.panning.value = args.row.saved_panning;
     channel.flags = 0;
 }
 

@@ -66,15 +66,16 @@ const RetrigVolumeOp retrig_volume_table[RETRIG_OP_COUNT] = {
 };
 
 void volume_slide_from_memory(Channel& channel) {
-    const uint8_t up = high_nibble(channel.volslide_memory);
-    const uint8_t down = low_nibble(channel.volslide_memory);
+    const uint8_t up = high_nibble(channel.memory.volume_slide);
+    const uint8_t down = low_nibble(channel.memory.volume_slide);
     // An upward slide wins; the low nibble counts only without it.
-    channel.volume = add_unbounded(channel.volume, up != 0 ? int64_t{up} : -int64_t{down});
+    channel.volume.value =
+        add_unbounded(channel.volume.value, up != 0 ? int64_t{up} : -int64_t{down});
     channel.flags |= UPDATE_VOLUME;
 }
 
 void row_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.volslide_memory, args.param);
+    remember(channel.memory.volume_slide, args.param);
 }
 
 void tick_volume_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
@@ -82,8 +83,8 @@ void tick_volume_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
 }
 
 void row_tremolo(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.tremolo_speed, args.x);
-    remember(channel.tremolo_depth, args.y);
+    remember(channel.waves.tremolo_speed, args.x);
+    remember(channel.waves.tremolo_depth, args.y);
 }
 
 void tick_tremolo(PlayerState&, Channel& channel, const TickEffectArgs&) {
@@ -91,7 +92,7 @@ void tick_tremolo(PlayerState&, Channel& channel, const TickEffectArgs&) {
 }
 
 void row_set_volume(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.volume = args.param;
+    channel.volume.value = args.param;
 }
 
 void row_set_global_volume(PlayerState& state, Channel&, const RowEffectArgs& args) {
@@ -112,16 +113,17 @@ void tick_global_volume_slide(PlayerState& state, Channel&, const TickEffectArgs
 
 void tremor_step(Channel& channel) {
     channel.flags |= UPDATE_VOLUME;
-    const uint8_t count = channel.tremor_count;
-    if (count > channel.tremor_on) channel.volume_offset = saturate_int32(-int64_t{channel.volume});
-    const auto period = static_cast<uint8_t>(channel.tremor_on + channel.tremor_off);
-    channel.tremor_count = count > period ? 0 : static_cast<uint8_t>(count + 1);
+    const uint8_t count = channel.waves.tremor_count;
+    if (count > channel.waves.tremor_on)
+        channel.volume.offset = saturate_int32(-int64_t{channel.volume.value});
+    const auto period = static_cast<uint8_t>(channel.waves.tremor_on + channel.waves.tremor_off);
+    channel.waves.tremor_count = count > period ? 0 : static_cast<uint8_t>(count + 1);
 }
 
 void row_tremor(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     if (args.param != 0) {
-        channel.tremor_on = args.x;
-        channel.tremor_off = args.y;
+        channel.waves.tremor_on = args.x;
+        channel.waves.tremor_off = args.y;
     }
     tremor_step(channel);
 }
@@ -132,41 +134,42 @@ void tick_tremor(PlayerState&, Channel& channel, const TickEffectArgs&) {
 
 void row_multi_retrig(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     if (args.param == 0) return;
-    channel.retrig_volume_op = args.x;
-    channel.retrig_interval = args.y;
+    channel.memory.retrig_volume_op = args.x;
+    channel.memory.retrig_interval = args.y;
 }
 
 void tick_multi_retrig(PlayerState& state, Channel& channel, const TickEffectArgs&) {
-    const int32_t interval = channel.retrig_interval;
+    const int32_t interval = channel.memory.retrig_interval;
     if (interval == 0 || state.tick % interval != 0) return;
     channel.flags |= UPDATE_TRIGGER;
-    const int32_t op = channel.retrig_volume_op;
+    const int32_t op = channel.memory.retrig_volume_op;
     if (op < 1 || op > RETRIG_OP_COUNT) return;
-    channel.volume = retrig_volume_table[op - 1](channel.volume);
+    channel.volume.value = retrig_volume_table[op - 1](channel.volume.value);
     channel.flags |= UPDATE_VOLUME;
 }
 
 void row_set_panning(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.panning = args.param;
+    channel.panning.value = args.param;
     channel.flags |= UPDATE_PANNING;
 }
 
 void row_panning_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     if (args.param == 0) return;
-    channel.panslide_memory = args.param;
+    channel.memory.panning_slide = args.param;
     channel.flags |= UPDATE_PANNING;
 }
 
 void tick_panning_slide(PlayerState&, Channel& channel, const TickEffectArgs&) {
-    const uint8_t right = high_nibble(channel.panslide_memory);
-    const uint8_t left = low_nibble(channel.panslide_memory);
+    const uint8_t right = high_nibble(channel.memory.panning_slide);
+    const uint8_t left = low_nibble(channel.memory.panning_slide);
     // Bounded on the side it moves toward only: a panning above 255 (left by
     // the volume column) jumps to 255 when sliding right but slides left from
     // where it is.
     if (right != 0) {
-        channel.panning = std::min(add_unbounded(channel.panning, right), PANNING_RIGHTMOST);
+        channel.panning.value =
+            std::min(add_unbounded(channel.panning.value, right), PANNING_RIGHTMOST);
     } else {
-        channel.panning = std::max(add_unbounded(channel.panning, -int64_t{left}), 0);
+        channel.panning.value = std::max(add_unbounded(channel.panning.value, -int64_t{left}), 0);
     }
     channel.flags |= UPDATE_PANNING;
 }

@@ -13,11 +13,11 @@ constexpr uint8_t PORTA_SPEED_STEP = 16;
 
 // None of the column's slides bounds volume or panning.
 void slide_volume(Channel& channel, int64_t change) {
-    channel.volume = add_unbounded(channel.volume, change);
+    channel.volume.value = add_unbounded(channel.volume.value, change);
 }
 
 void slide_panning(Channel& channel, int64_t change) {
-    channel.panning = add_unbounded(channel.panning, change);
+    channel.panning.value = add_unbounded(channel.panning.value, change);
     channel.flags |= UPDATE_PANNING;
 }
 
@@ -25,7 +25,7 @@ void slide_panning(Channel& channel, int64_t change) {
 
 void volume_column_row(PlayerState&, Channel& channel, uint8_t volume_byte) {
     if (volume_byte >= COLUMN_SET_VOLUME_FIRST && volume_byte <= COLUMN_SET_VOLUME_LAST) {
-        channel.volume = volume_byte - COLUMN_SET_VOLUME_FIRST;
+        channel.volume.value = volume_byte - COLUMN_SET_VOLUME_FIRST;
         return;
     }
     const uint8_t y = low_nibble(volume_byte);
@@ -39,13 +39,13 @@ void volume_column_row(PlayerState&, Channel& channel, uint8_t volume_byte) {
             slide_volume(channel, y);
             break;
         case COLUMN_VIBRATO_SPEED:
-            channel.vibrato_speed = y;
+            channel.waves.vibrato_speed = y;
             break;
         case COLUMN_VIBRATO:
-            channel.vibrato_depth = static_cast<int8_t>(y);
+            channel.waves.vibrato_depth = static_cast<int8_t>(y);
             break;
         case COLUMN_SET_PANNING:
-            channel.panning = COLUMN_PANNING_STEP * y;
+            channel.panning.value = COLUMN_PANNING_STEP * y;
             channel.flags |= UPDATE_PANNING;
             break;
         case COLUMN_PANNING_LEFT:
@@ -55,9 +55,9 @@ void volume_column_row(PlayerState&, Channel& channel, uint8_t volume_byte) {
             slide_panning(channel, y);
             break;
         case COLUMN_TONE_PORTAMENTO:
-            if (y != 0) channel.porta_speed = static_cast<uint8_t>(PORTA_SPEED_STEP * y);
+            if (y != 0) channel.pitch.porta_speed = static_cast<uint8_t>(PORTA_SPEED_STEP * y);
             channel.flags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
-            channel.porta_target = channel.last_note_period;
+            channel.pitch.porta_target = channel.pitch.note_period;
             break;
         default:
             break;
@@ -76,7 +76,7 @@ void volume_column_tick(PlayerState&, Channel& channel, uint8_t volume_byte) {
             channel.flags |= UPDATE_VOLUME;
             break;
         case COLUMN_VIBRATO:
-            channel.vibrato_depth = static_cast<int8_t>(y);
+            channel.waves.vibrato_depth = static_cast<int8_t>(y);
             vibrato_step(channel);
             break;
         case COLUMN_PANNING_LEFT:

@@ -35,18 +35,18 @@ int32_t waveform_value(uint8_t& position, uint8_t speed, int32_t depth, uint8_t 
 }
 
 void vibrato_step(Channel& channel) {
-    const uint8_t waveform = low_nibble(channel.wave_control);
-    const int32_t value =
-        waveform_value(channel.vibrato_pos, channel.vibrato_speed, channel.vibrato_depth, waveform);
+    const uint8_t waveform = low_nibble(channel.waves.control);
+    const int32_t value = waveform_value(channel.waves.vibrato_pos, channel.waves.vibrato_speed,
+                                         channel.waves.vibrato_depth, waveform);
     // Replaces rather than adds, so a second vibrato in the same tick wins.
-    channel.period_offset = value >> 1;
+    channel.pitch.offset = value >> 1;
     channel.flags |= UPDATE_PITCH;
 }
 
 void tremolo_step(Channel& channel) {
-    const uint8_t waveform = high_nibble(channel.wave_control);
-    channel.volume_offset =
-        waveform_value(channel.tremolo_pos, channel.tremolo_speed, channel.tremolo_depth, waveform);
+    const uint8_t waveform = high_nibble(channel.waves.control);
+    channel.volume.offset = waveform_value(channel.waves.tremolo_pos, channel.waves.tremolo_speed,
+                                           channel.waves.tremolo_depth, waveform);
     channel.flags |= UPDATE_VOLUME;
 }
 

@@ -35,16 +35,17 @@ int32_t autovibrato_wave(uint8_t vibrato_type, int32_t position) {
 }
 
 void autovibrato_step(Channel& channel, const Instrument& instrument) {
-    int32_t depth =
-        instrument.vibrato_depth * autovibrato_wave(instrument.vibrato_type, channel.autovib_pos);
+    int32_t depth = instrument.vibrato_depth *
+                    autovibrato_wave(instrument.vibrato_type, channel.envelopes.autovib_pos);
     if (instrument.vibrato_sweep != 0) {
         // The depth grows over vibrato_sweep ticks, from 0 on the first one.
-        depth = depth * channel.autovib_sweep_pos / instrument.vibrato_sweep;
+        depth = depth * channel.envelopes.autovib_sweep / instrument.vibrato_sweep;
     }
-    channel.period_offset += depth >> 6;
-    channel.autovib_sweep_pos =
-        std::min<int32_t>(channel.autovib_sweep_pos + 1, instrument.vibrato_sweep);
-    channel.autovib_pos = (channel.autovib_pos + instrument.vibrato_rate) & 0xFF;
+    channel.pitch.offset += depth >> 6;
+    channel.envelopes.autovib_sweep =
+        std::min<int32_t>(channel.envelopes.autovib_sweep + 1, instrument.vibrato_sweep);
+    channel.envelopes.autovib_pos =
+        (channel.envelopes.autovib_pos + instrument.vibrato_rate) & 0xFF;
     channel.flags |= UPDATE_PITCH;
 }
 

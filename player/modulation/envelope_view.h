@@ -33,12 +33,12 @@ inline EnvelopeView view_of(Channel& channel, const Instrument& instrument, Enve
                 instrument.volume_loop_start,
                 instrument.volume_loop_end,
                 instrument.volume_type,
-                channel.vol_env_tick,
-                channel.vol_env_point,
-                channel.vol_env_slope,
-                channel.vol_env_fixed,
-                channel.vol_env_value,
-                channel.vol_env_done,
+                channel.envelopes.volume.tick,
+                channel.envelopes.volume.point,
+                channel.envelopes.volume.slope,
+                channel.envelopes.volume.fixed,
+                channel.envelopes.volume.value,
+                channel.envelopes.volume.done,
                 UPDATE_VOLUME};
     }
     return {instrument.panning_points,
@@ -47,12 +47,12 @@ inline EnvelopeView view_of(Channel& channel, const Instrument& instrument, Enve
             instrument.panning_loop_start,
             instrument.panning_loop_end,
             instrument.panning_type,
-            channel.pan_env_tick,
-            channel.pan_env_point,
-            channel.pan_env_slope,
-            channel.pan_env_fixed,
-            channel.pan_env_value,
-            channel.pan_env_done,
+            channel.envelopes.panning.tick,
+            channel.envelopes.panning.point,
+            channel.envelopes.panning.slope,
+            channel.envelopes.panning.fixed,
+            channel.envelopes.panning.value,
+            channel.envelopes.panning.done,
             UPDATE_PANNING};
 }
 

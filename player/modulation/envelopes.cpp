@@ -49,7 +49,7 @@ void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind 
     if (i >= 0 && i < envelope.count) {
         if (envelope.tick != envelope.points[i].tick) {
             envelope.fixed = wrapping_add(envelope.fixed, envelope.slope);
-        } else if (!reach_point(envelope, i, channel.key_off)) {
+        } else if (!reach_point(envelope, i, channel.envelopes.key_off)) {
             return;
         }
     }
@@ -73,25 +73,26 @@ void set_envelope_position(Channel& channel, const Instrument& instrument, uint3
     int32_t k = 0;
     while (k <= count - 2 && position > points[k + 1].tick) ++k;
     if (k >= count - 1) {
-        channel.vol_env_point = std::max(count - 1, 0);
-        channel.vol_env_done = 1;
-        if (count > 0) channel.vol_env_value = points[count - 1].value;
+        channel.envelopes.volume.point = std::max(count - 1, 0);
+        channel.envelopes.volume.done = 1;
+        if (count > 0) channel.envelopes.volume.value = points[count - 1].value;
         return;
     }
     const int32_t slope = segment_slope(points[k], points[k + 1]);
     const int64_t into_segment = int64_t{position} - points[k].tick;
-    channel.vol_env_done = 0;
-    channel.vol_env_tick = static_cast<int32_t>(position);
-    channel.vol_env_slope = slope;
-    channel.vol_env_fixed = static_cast<int32_t>(static_cast<uint32_t>(to_fixed(points[k].value)) +
-                                                 static_cast<uint32_t>(into_segment * slope));
-    channel.vol_env_value = channel.vol_env_fixed >> 16;
-    channel.vol_env_point = k + 1;
+    channel.envelopes.volume.done = 0;
+    channel.envelopes.volume.tick = static_cast<int32_t>(position);
+    channel.envelopes.volume.slope = slope;
+    channel.envelopes.volume.fixed =
+        static_cast<int32_t>(static_cast<uint32_t>(to_fixed(points[k].value)) +
+                             static_cast<uint32_t>(into_segment * slope));
+    channel.envelopes.volume.value = channel.envelopes.volume.fixed >> 16;
+    channel.envelopes.volume.point = k + 1;
 }
 
 void fadeout_step(Channel& channel, const Instrument& instrument) {
-    if (channel.key_off == 0) return;
-    channel.fadeout_volume = std::max<int32_t>(channel.fadeout_volume - instrument.fadeout, 0);
+    if (channel.envelopes.key_off == 0) return;
+    channel.volume.fadeout = std::max<int32_t>(channel.volume.fadeout - instrument.fadeout, 0);
 }
 
 }  // namespace tolka

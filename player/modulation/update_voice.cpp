@@ -66,26 +66,26 @@ uint32_t bounded_envelope(int32_t value) {
 }
 
 void update_volume(const PlayerState& state, Channel& channel) {
-    const int64_t channel_volume =
-        std::clamp(int64_t{channel.volume} + channel.volume_offset, -FACTOR_LIMIT, FACTOR_LIMIT);
+    const int64_t channel_volume = std::clamp(int64_t{channel.volume.value} + channel.volume.offset,
+                                              -FACTOR_LIMIT, FACTOR_LIMIT);
     const int64_t global_volume =
         std::clamp(int64_t{state.global_volume}, -FACTOR_LIMIT, FACTOR_LIMIT);
     const int64_t loudness =
         std::clamp(channel_volume * 255 * global_volume, int64_t{0}, FULL_VOLUME_PRODUCT);
     const uint32_t enveloped =
-        static_cast<uint32_t>(loudness) * bounded_envelope(channel.vol_env_value);
-    const uint64_t faded = uint64_t{enveloped} * static_cast<uint32_t>(channel.fadeout_volume);
+        static_cast<uint32_t>(loudness) * bounded_envelope(channel.envelopes.volume.value);
+    const uint64_t faded = uint64_t{enveloped} * static_cast<uint32_t>(channel.volume.fadeout);
     Voice& voice = *channel.voice;
     voice.volume = static_cast<int32_t>(faded >> 35);
     set_gains(state, voice);
 }
 
 void update_panning(const PlayerState& state, Channel& channel) {
-    const int64_t panning = channel.panning;
+    const int64_t panning = channel.panning.value;
     // The envelope swings the panning most at the centre and not at all at
     // the edges.
     const int64_t swing = (128 - std::llabs(panning - 128)) >> 5;
-    const int64_t moved = panning + (int64_t{channel.pan_env_value} - 32) * swing;
+    const int64_t moved = panning + (int64_t{channel.envelopes.panning.value} - 32) * swing;
     Voice& voice = *channel.voice;
     voice.panning = static_cast<int32_t>(std::clamp<int64_t>(moved, 0, 255));
     set_gains(state, voice);
@@ -93,7 +93,7 @@ void update_panning(const PlayerState& state, Channel& channel) {
 
 void update_pitch(const PlayerState& state, Channel& channel) {
     const uint32_t frequency =
-        state.rules->period_frequency(state, channel.period, channel.period_offset);
+        state.rules->period_frequency(state, channel.pitch.period, channel.pitch.offset);
     Voice& voice = *channel.voice;
     voice.step_int = frequency / OUTPUT_RATE;
     voice.step_frac =

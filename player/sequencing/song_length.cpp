@@ -109,8 +109,8 @@ uint64_t state_key(const PlayerState& state) {
     mix(state.next_order.load());
     mix(state.next_row.load());
     for (uint32_t c = 0; c < state.song.channel_count && state.channel_states != nullptr; ++c) {
-        mix(state.channel_states[c].loop_count);
-        mix(state.channel_states[c].loop_row);
+        mix(state.channel_states[c].memory.loop_count);
+        mix(state.channel_states[c].memory.loop_row);
     }
     return hash;
 }

@@ -14,12 +14,12 @@ const Instrument& instrument_at(const PlayerState& state, uint8_t index) {
 }
 
 const Instrument& channel_instrument(const PlayerState& state, const Channel& channel) {
-    return instrument_at(state, channel.instrument);
+    return instrument_at(state, channel.note.instrument);
 }
 
 Sample& channel_sample(const PlayerState&, const Channel& channel, const Instrument& instrument) {
-    if (channel.note >= sizeof instrument.sample_map) return empty_sample;
-    const uint8_t slot = instrument.sample_map[channel.note];
+    if (channel.note.index >= sizeof instrument.sample_map) return empty_sample;
+    const uint8_t slot = instrument.sample_map[channel.note.index];
     if (slot >= MAX_SAMPLES_PER_INSTRUMENT || instrument.samples[slot] == nullptr) {
         return empty_sample;
     }
@@ -27,11 +27,11 @@ Sample& channel_sample(const PlayerState&, const Channel& channel, const Instrum
 }
 
 void reset_wave_positions(Channel& channel) {
-    const uint8_t tremolo_control = channel.wave_control >> 4;
-    const uint8_t vibrato_control = channel.wave_control & 0x0F;
+    const uint8_t tremolo_control = channel.waves.control >> 4;
+    const uint8_t vibrato_control = channel.waves.control & 0x0F;
     // Controls 4..7 keep the position across notes.
-    if (tremolo_control < 4 || tremolo_control > 7) channel.tremolo_pos = 0;
-    if ((vibrato_control & 0x0C) == 0) channel.vibrato_pos = 0;
+    if (tremolo_control < 4 || tremolo_control > 7) channel.waves.tremolo_pos = 0;
+    if ((vibrato_control & 0x0C) == 0) channel.waves.vibrato_pos = 0;
 }
 
 const Sample& recalled_sample(const Channel& channel, const Sample& selected) {
@@ -41,22 +41,22 @@ const Sample& recalled_sample(const Channel& channel, const Sample& selected) {
 }
 
 void instrument_reset(Channel& channel, const Sample& sample) {
-    channel.volume = sample.volume;
-    channel.panning = sample.panning;
-    channel.vol_env_value = 64;
-    channel.pan_env_value = 32;
-    channel.fadeout_volume = 65536;
-    channel.vol_env_tick = 0;
-    channel.vol_env_point = 0;
-    channel.vol_env_slope = 0;
-    channel.pan_env_tick = 0;
-    channel.pan_env_point = 0;
-    channel.pan_env_slope = 0;
-    channel.autovib_sweep_pos = 0;
-    channel.autovib_pos = 0;
-    channel.key_off = 0;
-    channel.vol_env_done = 0;
-    channel.pan_env_done = 0;
+    channel.volume.value = sample.volume;
+    channel.panning.value = sample.panning;
+    channel.envelopes.volume.value = 64;
+    channel.envelopes.panning.value = 32;
+    channel.volume.fadeout = 65536;
+    channel.envelopes.volume.tick = 0;
+    channel.envelopes.volume.point = 0;
+    channel.envelopes.volume.slope = 0;
+    channel.envelopes.panning.tick = 0;
+    channel.envelopes.panning.point = 0;
+    channel.envelopes.panning.slope = 0;
+    channel.envelopes.autovib_sweep = 0;
+    channel.envelopes.autovib_pos = 0;
+    channel.envelopes.key_off = 0;
+    channel.envelopes.volume.done = 0;
+    channel.envelopes.panning.done = 0;
     reset_wave_positions(channel);
     channel.flags |= UPDATE_VOLUME | UPDATE_PANNING;
 }

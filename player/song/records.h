@@ -44,75 +44,103 @@ struct Voice {
     uint8_t quick_ramp;  // the next change of gains is a set (UPDATE_QUICK_RAMP) or a note
 };
 
+// One envelope's place in its points (16.16 fixed point, one step a tick).
+struct EnvelopeState {
+    int32_t tick;
+    int32_t point;  // the next point it moves toward
+    int32_t slope;
+    int32_t fixed;  // the value in 16.16
+    int32_t value;  // what is heard: fixed >> 16
+    uint8_t done;   // past the last point
+};
+
+// A channel's playing state, in parts by what it concerns. A rule set may
+// keep fields of its own in these parts; the comments say whose they are.
 struct Channel {
-    uint8_t note;
-    uint8_t flags;
-    uint8_t instrument;
+    uint8_t flags;        // UPDATE_* requests for update_voice
+    uint8_t last_effect;  // the effect of the row before
     Voice* voice;
-    int32_t period;
-    int32_t volume;
-    int32_t volume_offset;
-    int32_t period_offset;
-    int32_t panning;
-    int32_t vol_env_tick;
-    int32_t vol_env_point;
-    int32_t vol_env_slope;
-    int32_t pan_env_tick;
-    int32_t pan_env_point;
-    int32_t pan_env_slope;
-    int32_t autovib_sweep_pos;
-    int32_t autovib_pos;
-    uint8_t key_off;
-    uint8_t vol_env_done;
-    uint8_t pan_env_done;
-    int32_t vol_env_fixed;
-    int32_t vol_env_value;
-    int32_t fadeout_volume;
-    int32_t pan_env_fixed;
-    int32_t pan_env_value;
-    int32_t last_note_period;
-    uint32_t sample_offset_memory;
-    int32_t porta_target;
-    int8_t loop_count;
-    int32_t loop_row;
-    uint8_t effective_note;
-    uint8_t last_effect;
-    uint8_t porta_memory;
-    uint8_t xfine_down_memory;
-    uint8_t xfine_up_memory;
-    uint8_t volslide_memory;
-    uint8_t panslide_memory;
-    uint8_t retrig_volume_op;
-    uint8_t retrig_interval;
-    uint8_t porta_speed;
-    uint8_t vibrato_pos;
-    uint8_t vibrato_speed;
-    int8_t vibrato_depth;
-    uint8_t tremolo_pos;
-    uint8_t tremolo_speed;
-    uint8_t tremolo_depth;
-    uint8_t tremor_count;
-    uint8_t tremor_on;
-    uint8_t tremor_off;
-    uint8_t wave_control;
-    int8_t fine_volslide_memory;
-    uint8_t fine_up_memory;
-    uint8_t fine_down_memory;
-    // Used by the tracker profile only (profile.h), which keeps more apart.
-    uint8_t porta_down_memory;          // 2xx; 1xx keeps porta_memory
-    uint8_t fine_volslide_up_memory;    // EAx
-    uint8_t fine_volslide_down_memory;  // EBx
-    uint8_t porta_direction;            // set with the tone portamento's target
-    uint8_t glissando;                  // E3x
-    int8_t finetune;                    // the sample's at an instrument, or E5y's
-    uint8_t retrig_count;               // Rxy's ticks since its last retrigger
-    int32_t held_vibrato;               // the column vibrato's offset, heard until reset
-    // The instrument whose sample map chose the playing sample, and the one
-    // whose samples the next note plays: both follow `instrument` except
-    // after a key-off beside an instrument number, which changes only the
-    // second (the instrument's settings stay the old one's).
-    uint8_t sample_instrument;
-    uint8_t next_sample_instrument;
+
+    // The note, and the instrument and sample it plays.
+    struct Note {
+        uint8_t index;       // the latched note, 0-based
+        uint8_t instrument;  // the latched instrument, 0-based
+        uint8_t effective;   // index plus the sample's relative note
+        int8_t finetune;     // tracker: the sample's at an instrument, or E5y's
+        // Tracker: the instrument whose sample map chose the playing sample,
+        // and the one whose samples the next note plays. Both follow
+        // `instrument` except after a key-off beside an instrument number,
+        // which changes only the second (the instrument's settings stay the
+        // old one's).
+        uint8_t sample_instrument;
+        uint8_t next_sample_instrument;
+    } note;
+
+    struct Volume {
+        int32_t value;    // 0..64 as effects leave it (unbounded in classic)
+        int32_t offset;   // this tick's tremolo
+        int32_t fadeout;  // 65536 down to 0 after the key-off
+    } volume;
+
+    struct Panning {
+        int32_t value;  // 0..255
+    } panning;
+
+    struct Pitch {
+        int32_t period;
+        int32_t offset;       // this tick's vibrato, arpeggio or auto-vibrato
+        int32_t note_period;  // the period of the last note
+        int32_t porta_target;
+        uint8_t porta_speed;
+        uint8_t porta_direction;  // tracker: set with the tone portamento's target
+        uint8_t glissando;        // tracker: E3x
+    } pitch;
+
+    // Parameters that an effect keeps when the cell gives 0, and the
+    // counters of the effects that count.
+    struct Memory {
+        uint8_t porta;       // 1xx and 2xx (tracker: 1xx only)
+        uint8_t porta_down;  // tracker: 2xx
+        uint8_t fine_up;
+        uint8_t fine_down;
+        uint8_t xfine_up;
+        uint8_t xfine_down;
+        uint8_t volume_slide;
+        int8_t fine_volume_slide;
+        uint8_t fine_volume_slide_up;    // tracker: EAx
+        uint8_t fine_volume_slide_down;  // tracker: EBx
+        uint8_t panning_slide;
+        uint32_t sample_offset;
+        uint8_t retrig_volume_op;
+        uint8_t retrig_interval;
+        uint8_t retrig_count;  // tracker: Rxy's ticks since its last retrigger
+        int8_t loop_count;     // E6x
+        int32_t loop_row;
+    } memory;
+
+    // The instrument's envelopes, its key-off and its auto-vibrato.
+    struct Envelopes {
+        EnvelopeState volume;
+        EnvelopeState panning;
+        uint8_t key_off;
+        int32_t autovib_sweep;
+        int32_t autovib_pos;
+    } envelopes;
+
+    // Vibrato, tremolo and tremor.
+    struct Waves {
+        uint8_t vibrato_pos;
+        uint8_t vibrato_speed;
+        int8_t vibrato_depth;
+        uint8_t tremolo_pos;
+        uint8_t tremolo_speed;
+        uint8_t tremolo_depth;
+        uint8_t control;  // E4x and E7x: tremolo's in the high nibble
+        uint8_t tremor_count;
+        uint8_t tremor_on;
+        uint8_t tremor_off;
+        int32_t held_vibrato;  // tracker: the column vibrato's offset, heard until reset
+    } waves;
 };
 
 }  // namespace tolka

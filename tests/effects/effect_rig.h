@@ -42,9 +42,10 @@ struct EffectRig {
     // temporaries as row processing does.
     void begin_row(uint8_t volume_byte = 0) {
         state->tick = 0;
-        context = RowContext{channel.period, channel.volume, channel.panning, &jump_in_row};
-        channel.volume_offset = 0;
-        channel.period_offset = 0;
+        context = RowContext{channel.pitch.period, channel.volume.value, channel.panning.value,
+                             &jump_in_row};
+        channel.volume.offset = 0;
+        channel.pitch.offset = 0;
         channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
         volume_column_row(*state, channel, volume_byte);
     }
@@ -61,8 +62,8 @@ struct EffectRig {
 
     void tick(int32_t tick_number, uint8_t effect, uint8_t param, uint8_t volume_byte = 0) {
         state->tick = tick_number;
-        channel.volume_offset = 0;
-        channel.period_offset = 0;
+        channel.volume.offset = 0;
+        channel.pitch.offset = 0;
         channel.flags = 0;
         volume_column_tick(*state, channel, volume_byte);
         const PatternCell cell{0, 0, volume_byte, effect, param};

@@ -15,14 +15,14 @@ namespace {
 using Field = std::function<int32_t(const EffectRig&)>;
 using Rows = std::vector<std::pair<uint8_t, uint8_t>>;
 
-const Field period = [](const EffectRig& r) { return r.channel.period; };
-const Field period_offset = [](const EffectRig& r) { return r.channel.period_offset; };
-const Field volume = [](const EffectRig& r) { return r.channel.volume; };
-const Field volume_offset = [](const EffectRig& r) { return r.channel.volume_offset; };
-const Field panning = [](const EffectRig& r) { return r.channel.panning; };
+const Field period = [](const EffectRig& r) { return r.channel.pitch.period; };
+const Field period_offset = [](const EffectRig& r) { return r.channel.pitch.offset; };
+const Field volume = [](const EffectRig& r) { return r.channel.volume.value; };
+const Field volume_offset = [](const EffectRig& r) { return r.channel.volume.offset; };
+const Field panning = [](const EffectRig& r) { return r.channel.panning.value; };
 const Field global_volume = [](const EffectRig& r) { return r.state->global_volume; };
-const Field vibrato_pos = [](const EffectRig& r) { return int32_t{r.channel.vibrato_pos}; };
-const Field tremolo_pos = [](const EffectRig& r) { return int32_t{r.channel.tremolo_pos}; };
+const Field vibrato_pos = [](const EffectRig& r) { return int32_t{r.channel.waves.vibrato_pos}; };
+const Field tremolo_pos = [](const EffectRig& r) { return int32_t{r.channel.waves.tremolo_pos}; };
 const Field trigger = [](const EffectRig& r) { return r.channel.flags & UPDATE_TRIGGER; };
 const Field flags = [](const EffectRig& r) { return int32_t{r.channel.flags}; };
 
@@ -53,7 +53,7 @@ std::string case_name(const ::testing::TestParamInfo<TraceCase>& info) {
 }
 
 void at_period(EffectRig& r, int32_t p) {
-    r.channel.period = p;
+    r.channel.pitch.period = p;
 }
 
 // --- Pitch ---
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"TonePortaStopsAtTarget",
                   [](EffectRig& r) {
                       at_period(r, 1000);
-                      r.channel.last_note_period = 980;
+                      r.channel.pitch.note_period = 980;
                   },
                   Rows{{3, 0x03}},
                   4,
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"TonePortaZeroReusesSpeedUpward",
                   [](EffectRig& r) {
                       at_period(r, 1000);
-                      r.channel.last_note_period = 1030;
-                      r.channel.porta_speed = 2;
+                      r.channel.pitch.note_period = 1030;
+                      r.channel.pitch.porta_speed = 2;
                   },
                   Rows{{3, 0x00}},
                   5,
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"TonePortaVolumeSlidePeriod",
                   [](EffectRig& r) {
                       at_period(r, 1000);
-                      r.channel.last_note_period = 980;
-                      r.channel.porta_speed = 3;
+                      r.channel.pitch.note_period = 980;
+                      r.channel.pitch.porta_speed = 3;
                   },
                   Rows{{5, 0x01}},
                   4,
@@ -122,23 +122,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, 8, 12, 16, 20, 24}},
         TraceCase{"VibratoNegativeHalfRoundsDown",
                   [](EffectRig& r) {
-                      r.channel.vibrato_pos = 36;
-                      r.channel.vibrato_speed = 4;
+                      r.channel.waves.vibrato_pos = 36;
+                      r.channel.waves.vibrato_speed = 4;
                   },
                   Rows{{4, 0x0F}},
                   1,
                   period_offset,
                   {-12}},
         TraceCase{"VibratoRampWaveform",
-                  [](EffectRig& r) { r.channel.wave_control = 0x01; },
+                  [](EffectRig& r) { r.channel.waves.control = 0x01; },
                   Rows{{4, 0x48}},
                   3,
                   period_offset,
                   {15, 13, 11}},
         TraceCase{"VibratoVolumeSlidePitch",
                   [](EffectRig& r) {
-                      r.channel.vibrato_speed = 4;
-                      r.channel.vibrato_depth = 8;
+                      r.channel.waves.vibrato_speed = 4;
+                      r.channel.waves.vibrato_depth = 8;
                   },
                   Rows{{6, 0x02}},
                   4,
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{"ArpeggioAmiga",
                   [](EffectRig& r) {
                       r.state->song.flags = 0;
-                      r.channel.effective_note = 48;
+                      r.channel.note.effective = 48;
                   },
                   Rows{{0, 0x10}},
                   3,
@@ -179,41 +179,41 @@ INSTANTIATE_TEST_SUITE_P(
     Volume, EffectTrace,
     ::testing::Values(
         TraceCase{"VolumeSlideUpThenMemory",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xA, 0x20}, {0xA, 0x00}},
                   4,
                   volume,
                   {32, 34, 36, 38, 38, 40, 42, 44}},
         TraceCase{"VolumeSlideDownPastZero",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xA, 0x0F}},
                   4,
                   volume,
                   {32, 17, 2, -13}},
         TraceCase{"VolumeSlideUpIgnoresLowNibble",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xA, 0x3F}},
                   3,
                   volume,
                   {32, 35, 38}},
         // Nothing bounds the slide at 64: the volume keeps climbing.
         TraceCase{"VolumeSlideClimbsPast64",
-                  [](EffectRig& r) { r.channel.volume = 60; },
+                  [](EffectRig& r) { r.channel.volume.value = 60; },
                   Rows{{0xA, 0x10}, {0xA, 0x00}},
                   4,
                   volume,
                   {60, 61, 62, 63, 63, 64, 65, 66}},
         TraceCase{"TonePortaVolumeSlideVolume",
                   [](EffectRig& r) {
-                      r.channel.volume = 32;
-                      r.channel.porta_speed = 1;
+                      r.channel.volume.value = 32;
+                      r.channel.pitch.porta_speed = 1;
                   },
                   Rows{{5, 0x01}, {0xA, 0x00}},
                   3,
                   volume,
                   {32, 31, 30, 30, 29, 28}},
         TraceCase{"VibratoVolumeSlideVolume",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{6, 0x20}},
                   3,
                   volume,
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         TraceCase{
             "TremoloPositionSkipsTick0", nullptr, Rows{{7, 0x48}}, 4, tremolo_pos, {0, 4, 8, 12}},
         TraceCase{"TremoloSquareFromControl",
-                  [](EffectRig& r) { r.channel.wave_control = 0x20; },
+                  [](EffectRig& r) { r.channel.waves.control = 0x20; },
                   Rows{{7, 0x88}, {7, 0x00}},
                   4,
                   volume_offset,
@@ -240,19 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
             "GlobalSlideUpPast64", nullptr, Rows{{0x11, 0x30}}, 3, global_volume, {64, 67, 70}},
         // Tremor T12: on for 2 ticks, off for 3, counting tick 0.
         TraceCase{"TremorCountsTick0",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0x1D, 0x12}},
                   8,
                   volume_offset,
                   {0, 0, -40, -40, -40, 0, 0, -40}},
         TraceCase{"TremorCounterCarriesAcrossRows",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0x1D, 0x12}, {0x1D, 0x00}},
                   3,
                   volume_offset,
                   {0, 0, -40, -40, -40, 0}},
         TraceCase{"MultiRetrigVolume",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0x1B, 0x32}, {0x1B, 0x00}},
                   6,
                   volume,
@@ -261,32 +261,32 @@ INSTANTIATE_TEST_SUITE_P(
             "MultiRetrigTriggers", nullptr, Rows{{0x1B, 0x32}}, 6, trigger, {0, 0, 8, 0, 8, 0}},
         // x = 0 retriggers without touching the volume or asking for its update.
         TraceCase{"MultiRetrigWithoutVolumeOp",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0x1B, 0x02}},
                   3,
                   flags,
                   {UPDATE_PITCH | UPDATE_VOLUME, 0, UPDATE_TRIGGER}},
         TraceCase{"SetPanning", nullptr, Rows{{8, 0xC3}, {0xE, 0x8F}}, 1, panning, {0xC3, 240}},
         TraceCase{"PanningSlideRightStopsAt255",
-                  [](EffectRig& r) { r.channel.panning = 250; },
+                  [](EffectRig& r) { r.channel.panning.value = 250; },
                   Rows{{0x19, 0x40}},
                   3,
                   panning,
                   {250, 254, 255}},
         TraceCase{"PanningSlideRightFromAbove255",
-                  [](EffectRig& r) { r.channel.panning = 300; },
+                  [](EffectRig& r) { r.channel.panning.value = 300; },
                   Rows{{0x19, 0x10}},
                   2,
                   panning,
                   {300, 255}},
         TraceCase{"PanningSlideLeftFromAbove255",
-                  [](EffectRig& r) { r.channel.panning = 300; },
+                  [](EffectRig& r) { r.channel.panning.value = 300; },
                   Rows{{0x19, 0x01}, {0x19, 0x00}},
                   2,
                   panning,
                   {300, 299, 299, 298}},
         TraceCase{"PanningSlideLeftStopsAt0",
-                  [](EffectRig& r) { r.channel.panning = 3; },
+                  [](EffectRig& r) { r.channel.panning.value = 3; },
                   Rows{{0x19, 0x0F}},
                   2,
                   panning,
@@ -306,19 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // EA and EB share one signed memory: a 0 repeats the last direction.
         TraceCase{"FineSlideUpThenRepeat",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xE, 0xA2}, {0xE, 0xA0}},
                   1,
                   volume,
                   {34, 36}},
         TraceCase{"FineSlideUpThenDownZero",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xE, 0xA3}, {0xE, 0xB0}},
                   1,
                   volume,
                   {35, 38}},
         TraceCase{"FineSlideDownThenUpZero",
-                  [](EffectRig& r) { r.channel.volume = 32; },
+                  [](EffectRig& r) { r.channel.volume.value = 32; },
                   Rows{{0xE, 0xB3}, {0xE, 0xA0}},
                   1,
                   volume,
@@ -327,13 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
             "RetriggerEvery3rdTick", nullptr, Rows{{0xE, 0x93}}, 7, trigger, {0, 0, 0, 8, 0, 0, 8}},
         TraceCase{"RetriggerZeroDoesNothing", nullptr, Rows{{0xE, 0x90}}, 4, trigger, {0, 0, 0, 0}},
         TraceCase{"NoteCutAtTick2",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0xE, 0xC2}},
                   4,
                   volume,
                   {40, 40, 0, 0}},
         TraceCase{"NoteCutZeroDoesNothing",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0xE, 0xC0}},
                   4,
                   volume,
@@ -342,10 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   Rows{{0xE, 0x41}, {0xE, 0x73}, {0xE, 0x45}},
                   1,
-                  [](const EffectRig& r) { return int32_t{r.channel.wave_control}; },
+                  [](const EffectRig& r) { return int32_t{r.channel.waves.control}; },
                   {0x01, 0x31, 0x35}},
         TraceCase{"ZeroAndFifteenDoNothing",
-                  [](EffectRig& r) { r.channel.volume = 40; },
+                  [](EffectRig& r) { r.channel.volume.value = 40; },
                   Rows{{0xE, 0x05}, {0xE, 0xF5}},
                   2,
                   volume,

@@ -65,7 +65,7 @@ TEST(PatternLoop, RowsAndCounts) {
         rig.state->next_row = -1;
         rig.row(0xE, s.param);
         EXPECT_EQ(rig.state->next_row.load(), s.expected_next_row);
-        EXPECT_EQ(rig.channel.loop_count, s.expected_count);
+        EXPECT_EQ(rig.channel.memory.loop_count, s.expected_count);
         EXPECT_EQ(rig.state->next_order.load(), -1);  // the order never changes
     }
 }

@@ -35,7 +35,7 @@ TEST(SampleOffset, StartsInsideTheLoopEndOnly) {
         rig.sample.length = 1000;
         rig.sample.loop_start = c.loop_start;
         rig.sample.loop_length = c.loop_length;
-        rig.channel.sample_offset_memory = c.memory_before;
+        rig.channel.memory.sample_offset = c.memory_before;
         Voice& voice = rig.voices[0];
         voice.sample = &rig.sample;  // still playing the previous note
         voice.position = 300;
@@ -45,7 +45,7 @@ TEST(SampleOffset, StartsInsideTheLoopEndOnly) {
         rig.dispatch_row(9, c.param);
         EXPECT_EQ(rig.channel.flags, c.started ? ROW_START : ROW_START & ~UPDATE_TRIGGER);
         EXPECT_EQ(voice.start_offset, c.start_offset);
-        EXPECT_EQ(rig.channel.sample_offset_memory, c.memory_after);
+        EXPECT_EQ(rig.channel.memory.sample_offset, c.memory_after);
         // A note that does not start lets the old voice go on from frame 0.
         EXPECT_EQ(voice.position, c.started ? 300 : 0);
         EXPECT_EQ(voice.position_frac, c.started ? 77u : 0u);
@@ -60,12 +60,12 @@ TEST(TonePortamento, HoldsBackTheNoteStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.effect} << " " << int{c.volume_byte});
         EffectRig rig;
-        rig.channel.last_note_period = 1234;
+        rig.channel.pitch.note_period = 1234;
         rig.channel.flags = ROW_START;
         volume_column_row(*rig.state, rig.channel, c.volume_byte);
         rig.dispatch_row(c.effect, c.param);
         EXPECT_EQ(rig.channel.flags & UPDATE_TRIGGER, 0);
-        EXPECT_EQ(rig.channel.porta_target, 1234);
+        EXPECT_EQ(rig.channel.pitch.porta_target, 1234);
     }
 }
 
@@ -75,14 +75,14 @@ struct NoteDelay : ::testing::Test {
     // A row whose note, instrument and volume column have changed the
     // channel before the ED handler runs.
     void start_row(uint8_t param, uint8_t volume_byte = 0) {
-        rig.channel.period = 1000;
-        rig.channel.volume = 20;
-        rig.channel.panning = 64;
+        rig.channel.pitch.period = 1000;
+        rig.channel.volume.value = 20;
+        rig.channel.panning.value = 64;
         rig.begin_row();
-        rig.channel.period = 2000;
-        rig.channel.last_note_period = 2000;
-        rig.channel.volume = 48;
-        rig.channel.panning = 200;
+        rig.channel.pitch.period = 2000;
+        rig.channel.pitch.note_period = 2000;
+        rig.channel.volume.value = 48;
+        rig.channel.panning.value = 200;
         rig.channel.flags = ROW_START | UPDATE_PANNING;
         volume_column_row(*rig.state, rig.channel, volume_byte);
         rig.dispatch_row(0xE, param);
@@ -91,43 +91,43 @@ struct NoteDelay : ::testing::Test {
 
 TEST_F(NoteDelay, Tick0KeepsTheOldSound) {
     start_row(0xD2);
-    EXPECT_EQ(rig.channel.period, 1000);
-    EXPECT_EQ(rig.channel.volume, 20);
-    EXPECT_EQ(rig.channel.panning, 64);
+    EXPECT_EQ(rig.channel.pitch.period, 1000);
+    EXPECT_EQ(rig.channel.volume.value, 20);
+    EXPECT_EQ(rig.channel.panning.value, 64);
     EXPECT_EQ(rig.channel.flags, 0);
-    EXPECT_EQ(rig.channel.last_note_period, 2000);  // what the row latched stays
+    EXPECT_EQ(rig.channel.pitch.note_period, 2000);  // what the row latched stays
 }
 
 TEST_F(NoteDelay, StartsOnItsTickOnly) {
     rig.sample.volume = 50;
-    rig.channel.vibrato_pos = 9;
-    rig.channel.tremolo_pos = 9;
-    rig.channel.wave_control = 0x40;  // tremolo control 4 keeps its position
+    rig.channel.waves.vibrato_pos = 9;
+    rig.channel.waves.tremolo_pos = 9;
+    rig.channel.waves.control = 0x40;  // tremolo control 4 keeps its position
     start_row(0xD2);
-    rig.channel.vol_env_value = 12;  // audible envelope
-    rig.channel.pan_env_value = 40;
-    rig.channel.fadeout_volume = 100;
-    rig.channel.key_off = 1;
-    rig.channel.vol_env_tick = 7;
-    rig.channel.autovib_pos = 5;
+    rig.channel.envelopes.volume.value = 12;  // audible envelope
+    rig.channel.envelopes.panning.value = 40;
+    rig.channel.volume.fadeout = 100;
+    rig.channel.envelopes.key_off = 1;
+    rig.channel.envelopes.volume.tick = 7;
+    rig.channel.envelopes.autovib_pos = 5;
 
     rig.tick(1, 0xE, 0xD2);
     EXPECT_EQ(rig.channel.flags, 0);
-    EXPECT_EQ(rig.channel.period, 1000);
+    EXPECT_EQ(rig.channel.pitch.period, 1000);
 
     rig.tick(2, 0xE, 0xD2);
     EXPECT_EQ(rig.channel.flags, UPDATE_PITCH | UPDATE_VOLUME | UPDATE_TRIGGER);
-    EXPECT_EQ(rig.channel.period, 2000);
-    EXPECT_EQ(rig.channel.volume, 50);
-    EXPECT_EQ(rig.channel.panning, 64);  // not reset
-    EXPECT_EQ(rig.channel.pan_env_value, 40);
-    EXPECT_EQ(rig.channel.vol_env_value, 64);
-    EXPECT_EQ(rig.channel.fadeout_volume, 65536);
-    EXPECT_EQ(rig.channel.key_off, 0);
-    EXPECT_EQ(rig.channel.vol_env_tick, 0);
-    EXPECT_EQ(rig.channel.autovib_pos, 0);
-    EXPECT_EQ(rig.channel.vibrato_pos, 0);
-    EXPECT_EQ(rig.channel.tremolo_pos, 9);
+    EXPECT_EQ(rig.channel.pitch.period, 2000);
+    EXPECT_EQ(rig.channel.volume.value, 50);
+    EXPECT_EQ(rig.channel.panning.value, 64);  // not reset
+    EXPECT_EQ(rig.channel.envelopes.panning.value, 40);
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 64);
+    EXPECT_EQ(rig.channel.volume.fadeout, 65536);
+    EXPECT_EQ(rig.channel.envelopes.key_off, 0);
+    EXPECT_EQ(rig.channel.envelopes.volume.tick, 0);
+    EXPECT_EQ(rig.channel.envelopes.autovib_pos, 0);
+    EXPECT_EQ(rig.channel.waves.vibrato_pos, 0);
+    EXPECT_EQ(rig.channel.waves.tremolo_pos, 9);
 
     rig.tick(3, 0xE, 0xD2);
     EXPECT_EQ(rig.channel.flags, 0);  // also after the start
@@ -135,10 +135,10 @@ TEST_F(NoteDelay, StartsOnItsTickOnly) {
 
 TEST_F(NoteDelay, QuietEnvelopeAndVolumeColumnAtTheStart) {
     start_row(0xD1, 0x30);
-    rig.channel.vol_env_value = 9;
+    rig.channel.envelopes.volume.value = 9;
     rig.tick(1, 0xE, 0xD1, 0x30);
-    EXPECT_EQ(rig.channel.vol_env_value, 0);
-    EXPECT_EQ(rig.channel.volume, 0x30 - 0x10);  // the column's tick-0 meaning again
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 0);
+    EXPECT_EQ(rig.channel.volume.value, 0x30 - 0x10);  // the column's tick-0 meaning again
 }
 
 TEST_F(NoteDelay, ZeroAndLateDelaysNeverStart) {
@@ -148,7 +148,7 @@ TEST_F(NoteDelay, ZeroAndLateDelaysNeverStart) {
         for (int t = 1; t < rig.state->speed; ++t) {
             rig.tick(t, 0xE, param);
             EXPECT_EQ(rig.channel.flags, 0);
-            EXPECT_EQ(rig.channel.period, 1000);
+            EXPECT_EQ(rig.channel.pitch.period, 1000);
         }
     }
 }
@@ -176,14 +176,14 @@ TEST(SetEnvelopePosition, OnlyWithTheVolumeEnvelopeOn) {
     rig.instrument.volume_points[0] = {0, 64};
     rig.instrument.volume_points[1] = {10, 0};
     rig.instrument.volume_point_count = 2;
-    rig.channel.vol_env_value = 64;
+    rig.channel.envelopes.volume.value = 64;
     rig.row(0x15, 5);
-    EXPECT_EQ(rig.channel.vol_env_value, 64);  // envelope off: nothing
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 64);  // envelope off: nothing
 
     rig.instrument.volume_type = ENVELOPE_ON;
     rig.row(0x15, 5);
-    EXPECT_EQ(rig.channel.vol_env_value, 32);
-    EXPECT_EQ(rig.channel.vol_env_tick, 5);
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 32);
+    EXPECT_EQ(rig.channel.envelopes.volume.tick, 5);
 }
 
 }  // namespace

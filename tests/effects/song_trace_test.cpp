@@ -84,7 +84,9 @@ TEST(SongTrace, InstrumentWithoutNoteRecallsThePlayingSample) {
     song.instruments = {plain_instrument(64), plain_instrument(32)};
     song.instruments[1].samples[0].panning = 200;
     song.patterns[0].set(0, 0, {C4, 1, 0x20}).set(1, 0, {0, 2}).set(2, 0, {C4, 2});
-    const auto volume_and_panning = [](Channel& c) { return c.volume * 1000 + c.panning; };
+    const auto volume_and_panning = [](Channel& c) {
+        return c.volume.value * 1000 + c.panning.value;
+    };
     for (const std::vector<int32_t>& trace : both_profiles(song, 3, volume_and_panning)) {
         EXPECT_EQ(trace, (std::vector<int32_t>{16100, 64100, 32200}));
     }
@@ -99,11 +101,11 @@ TEST(SongTrace, NoteDelayStartsTheVoiceOnItsTick) {
     for (int i = 0; i < 4; ++i) {
         run.step();
         sounding.push_back(run.channel().voice->sample != nullptr);
-        periods.push_back(run.channel().period);
+        periods.push_back(run.channel().pitch.period);
     }
     EXPECT_EQ(sounding, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(periods, (std::vector<int32_t>{0, 0, 4608, 4608}));
-    EXPECT_EQ(run.channel().volume, 50);
+    EXPECT_EQ(run.channel().volume.value, 50);
 }
 
 TEST(SongTrace, SampleOffsetPastTheEndKeepsTheOldVoiceFromFrameZero) {
@@ -118,7 +120,7 @@ TEST(SongTrace, SampleOffsetPastTheEndKeepsTheOldVoiceFromFrameZero) {
     run.step();
     EXPECT_EQ(run.channel().voice, playing);  // no new note on the other voice
     EXPECT_EQ(playing->position, 0);
-    EXPECT_EQ(run.channel().sample_offset_memory, 256u);
+    EXPECT_EQ(run.channel().memory.sample_offset, 256u);
 }
 
 TEST(SongTrace, SampleOffsetInsideStartsTheNewNoteThere) {
@@ -139,9 +141,9 @@ TEST(SongTrace, FinetuneHoldsForLaterNotesOnEveryChannel) {
     song.patterns[0].set(1, 1, {C4, 1, 0, 0, 0});
     SongRun run(song);
     run.step();
-    EXPECT_EQ(run.channel(0).period, 4608);  // the note was read before E5
+    EXPECT_EQ(run.channel(0).pitch.period, 4608);  // the note was read before E5
     run.step();
-    EXPECT_EQ(run.channel(1).period, 4608 + 16 / 2);  // E57: finetune -16
+    EXPECT_EQ(run.channel(1).pitch.period, 4608 + 16 / 2);  // E57: finetune -16
 }
 
 // A delayed note with an instrument takes the sample's panning (100) as an
@@ -157,7 +159,7 @@ TEST(SongTrace, DelayedNotePanningComesFromTheSampleOnlyWithAnInstrument) {
         song.patterns[0].set(1, 0, {C4, c.instrument, 0, EXTENDED, 0xD1});
         SongRun run(song);
         run.trace(5);
-        EXPECT_EQ(run.channel().panning, c.panning) << "instrument " << int{c.instrument};
+        EXPECT_EQ(run.channel().panning.value, c.panning) << "instrument " << int{c.instrument};
         EXPECT_EQ(run.channel().voice->panning, c.panning);
     }
 }
@@ -171,7 +173,7 @@ TEST(SongTrace, MultiRetrigMovesToTheOtherVoiceOnItsTicks) {
     for (int i = 0; i < 6; ++i) {
         run.step();
         voice_index.push_back(static_cast<int32_t>(run.channel().voice - run.state->voices));
-        volumes.push_back(run.channel().volume);
+        volumes.push_back(run.channel().volume.value);
     }
     EXPECT_EQ(voice_index, (std::vector<int32_t>{0, 0, 1, 1, 0, 0}));
     EXPECT_EQ(volumes, (std::vector<int32_t>{50, 50, 51, 51, 52, 52}));
@@ -185,7 +187,7 @@ TEST(SongTrace, ColumnTonePortamentoWithANoteTakesItAtOnceWithoutRetrigger) {
     run.trace(2);
     Voice* playing = run.channel().voice;
     run.step();
-    EXPECT_EQ(run.channel().period, 4608 - 768);
+    EXPECT_EQ(run.channel().pitch.period, 4608 - 768);
     EXPECT_EQ(run.channel().voice, playing);
 }
 
@@ -200,7 +202,7 @@ TEST(SongTrace, PatternDelayTicksReachTickComparisons) {
     std::vector<int32_t> rows;
     for (int i = 0; i < 7; ++i) {
         rows.push_back(run.step().row);
-        volumes.push_back(run.channel(1).volume);
+        volumes.push_back(run.channel(1).volume.value);
     }
     EXPECT_EQ(rows, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(volumes, (std::vector<int32_t>{50, 50, 50, 50, 50, 0, 0}));

@@ -72,13 +72,13 @@ void check(const std::vector<TraceCase>& cases) {
 }
 
 int32_t volume(Channel& c) {
-    return c.volume;
+    return c.volume.value;
 }
 int32_t period(Channel& c) {
-    return c.period;
+    return c.pitch.period;
 }
 int32_t period_offset(Channel& c) {
-    return c.period_offset;
+    return c.pitch.offset;
 }
 int32_t sounding(Channel& c) {
     return c.voice->sample != nullptr ? 1 : 0;
@@ -140,7 +140,7 @@ TEST(TrackerProfile, KeyOff) {
         {"with instrument, envelope goes on",
          song_with(2, {{0, {C4, 1}}, {1, {KEY_OFF, 1}}}, enveloped_instrument()),
          4,
-         [](Channel& c) { return c.vol_env_tick; },
+         [](Channel& c) { return c.envelopes.volume.tick; },
          {1, 2, 3, 4}},
         // K00 is a key-off in place of the note beside it; K02 keys off on tick 2.
         {"K00 drops the note",
@@ -160,10 +160,10 @@ XmInstrument with_envelopes(XmEnvelope volume, XmEnvelope panning = {}) {
 }
 
 int32_t volume_envelope(Channel& c) {
-    return c.vol_env_value;
+    return c.envelopes.volume.value;
 }
 int32_t panning_envelope(Channel& c) {
-    return c.pan_env_value;
+    return c.envelopes.panning.value;
 }
 
 TEST(TrackerProfile, Envelopes) {
@@ -264,7 +264,7 @@ TEST(TrackerProfile, InstrumentBesideKeyOff) {
         {"the old fade-out",
          song,
          3,
-         [](Channel& c) { return c.fadeout_volume; },
+         [](Channel& c) { return c.volume.fadeout; },
          {65536, 65536 - 2048, 65536 - 4096}},
         // K00 forgets the number beside it.
         {"K00",
@@ -338,7 +338,7 @@ TEST(TrackerProfile, Modulation) {
         {"tremolo",
          song_with(3, {{0, {C4, 1, 0, 7, 0x8F}}, {1, {0, 0, 0, 7, 0}}, {2, {}}}),
          7,
-         [](Channel& c) { return c.volume + c.volume_offset; },
+         [](Channel& c) { return c.volume.value + c.volume.offset; },
          {50, 50, 92, 92, 109, 92, 64}},
         // Arpeggio counts the ticks down from the row's end: y, x, 0, y, x.
         {"arpeggio 037",
@@ -517,7 +517,7 @@ TEST(TrackerProfile, Notes) {
         {"E50, then a tone portamento",
          song_with(1, {{0, {C4, 1, 0, EXTENDED, 0x50}}, {1, {0, 1}}, {2, {C4, 0, 0, 3, 0xFF}}}),
          3,
-         [](Channel& c) { return c.porta_target; },
+         [](Channel& c) { return c.pitch.porta_target; },
          {0, 0, 4608 + 64}},
         // A note whose real note passes the range is dropped.
         {"note range",
@@ -530,7 +530,7 @@ TEST(TrackerProfile, Notes) {
         {"below the range, after a note",
          song_with(1, {{0, {2, 1}}, {1, {1, 1}}}, tuned_instrument(0, -1)),
          2,
-         [](Channel& c) { return c.period * 10 + triggered(c); },
+         [](Channel& c) { return c.pitch.period * 10 + triggered(c); },
          {76801, 76801}},
         {"below the range, untuned channel",
          song_with(1, {{0, {1, 1}}}, tuned_instrument(0, -1)),
@@ -584,7 +584,7 @@ TEST(TrackerProfile, MultiRetrig) {
 
 TEST(TrackerProfile, ColumnPanSlides) {
     constexpr uint8_t FX_P = 0x19;
-    auto panning = [](Channel& c) { return c.panning; };
+    auto panning = [](Channel& c) { return c.panning.value; };
     check({
         // The column's pan slides have no memory and skip tick 0; left
         // with 0 sends the panning hard left, right with 0 does nothing.
@@ -739,7 +739,7 @@ TEST(TrackerProfile, MissingRowIsEmpty) {
     TrackerRun run(song);
     run.trace(2);  // order 0 row 0 (the note), order 1 row 5
     EXPECT_EQ(run.state->row, 5);
-    EXPECT_EQ(run.channel().note, C4 - 1);  // row 0's note of pattern 1 did not play
+    EXPECT_EQ(run.channel().note.index, C4 - 1);  // row 0's note of pattern 1 did not play
 }
 
 }  // namespace

@@ -42,22 +42,22 @@ const ColumnCase column_cases[] = {
 
 EffectRig column_rig() {
     EffectRig rig;
-    rig.channel.volume = 32;
-    rig.channel.panning = 128;
-    rig.channel.period = 1000;
-    rig.channel.last_note_period = 900;
-    rig.channel.porta_target = 900;
-    rig.channel.porta_speed = 5;
-    rig.channel.vibrato_speed = 4;
-    rig.channel.vibrato_pos = 4;
+    rig.channel.volume.value = 32;
+    rig.channel.panning.value = 128;
+    rig.channel.pitch.period = 1000;
+    rig.channel.pitch.note_period = 900;
+    rig.channel.pitch.porta_target = 900;
+    rig.channel.pitch.porta_speed = 5;
+    rig.channel.waves.vibrato_speed = 4;
+    rig.channel.waves.vibrato_pos = 4;
     return rig;
 }
 
 void expect_result(const EffectRig& rig, const ColumnResult& r) {
-    EXPECT_EQ(rig.channel.volume, r.volume);
-    EXPECT_EQ(rig.channel.panning, r.panning);
-    EXPECT_EQ(rig.channel.period, r.period);
-    EXPECT_EQ(rig.channel.period_offset, r.period_offset);
+    EXPECT_EQ(rig.channel.volume.value, r.volume);
+    EXPECT_EQ(rig.channel.panning.value, r.panning);
+    EXPECT_EQ(rig.channel.pitch.period, r.period);
+    EXPECT_EQ(rig.channel.pitch.offset, r.period_offset);
     EXPECT_EQ(rig.channel.flags, r.flags);
 }
 
@@ -79,25 +79,25 @@ TEST(VolumeColumn, Tick0AndLaterTicks) {
 TEST(VolumeColumn, StoresVibratoAndPortamentoSettings) {
     EffectRig rig = column_rig();
     volume_column_row(*rig.state, rig.channel, 0xA0);  // stored even when 0
-    EXPECT_EQ(rig.channel.vibrato_speed, 0);
+    EXPECT_EQ(rig.channel.waves.vibrato_speed, 0);
     volume_column_row(*rig.state, rig.channel, 0xB7);
-    EXPECT_EQ(rig.channel.vibrato_depth, 7);
+    EXPECT_EQ(rig.channel.waves.vibrato_depth, 7);
     volume_column_row(*rig.state, rig.channel, 0xF0);  // 0 keeps the speed
-    EXPECT_EQ(rig.channel.porta_speed, 5);
+    EXPECT_EQ(rig.channel.pitch.porta_speed, 5);
     volume_column_row(*rig.state, rig.channel, 0xF3);
-    EXPECT_EQ(rig.channel.porta_speed, 48);
+    EXPECT_EQ(rig.channel.pitch.porta_speed, 48);
 }
 
 // Column vibrato and effect 4 in one tick: the second step wins and the
 // position advances twice.
 TEST(VolumeColumn, SecondVibratoInATickWins) {
     EffectRig rig;
-    rig.channel.vibrato_speed = 4;
+    rig.channel.waves.vibrato_speed = 4;
     rig.tick(1, 4, 0x48, 0xB2);  // the later tick uses the stored speed 4
-    EXPECT_EQ(rig.channel.vibrato_pos, 8);
+    EXPECT_EQ(rig.channel.waves.vibrato_pos, 8);
     // Effect 4 at position 4 with the column's depth 2: sine 49 x 2 / 32 = 3,
     // halved to 1.
-    EXPECT_EQ(rig.channel.period_offset, 1);
+    EXPECT_EQ(rig.channel.pitch.offset, 1);
 }
 
 }  // namespace

@@ -66,37 +66,37 @@ TEST(UnboundedArithmetic, SaturatesAtTheLimits) {
     const Case cases[] = {
         {"volume slide up",
          [](EffectRig& r) {
-             r.channel.volume = INT_MAX32 - 3;
+             r.channel.volume.value = INT_MAX32 - 3;
              r.row(0xA, 0xF0);
              r.tick(1, 0xA, 0xF0);
          },
-         [](const EffectRig& r) { return r.channel.volume; }, INT_MAX32},
+         [](const EffectRig& r) { return r.channel.volume.value; }, INT_MAX32},
         {"volume column slide down",
          [](EffectRig& r) {
-             r.channel.volume = INT_MIN32 + 3;
+             r.channel.volume.value = INT_MIN32 + 3;
              r.tick(1, 0, 0, 0x6F);
          },
-         [](const EffectRig& r) { return r.channel.volume; }, INT_MIN32},
+         [](const EffectRig& r) { return r.channel.volume.value; }, INT_MIN32},
         {"fine volume slide down",
          [](EffectRig& r) {
-             r.channel.volume = INT_MIN32 + 3;
+             r.channel.volume.value = INT_MIN32 + 3;
              r.row(0xE, 0xBF);
          },
-         [](const EffectRig& r) { return r.channel.volume; }, INT_MIN32},
+         [](const EffectRig& r) { return r.channel.volume.value; }, INT_MIN32},
         {"multi retrig doubling",
          [](EffectRig& r) {
-             r.channel.volume = INT_MAX32 / 2 + 5;
+             r.channel.volume.value = INT_MAX32 / 2 + 5;
              r.row(0x1B, 0xF1);
              r.tick(1, 0x1B, 0xF1);
          },
-         [](const EffectRig& r) { return r.channel.volume; }, INT_MAX32},
+         [](const EffectRig& r) { return r.channel.volume.value; }, INT_MAX32},
         {"tremor silencing the lowest volume",
          [](EffectRig& r) {
-             r.channel.volume = INT_MIN32;
-             r.channel.tremor_count = 1;
+             r.channel.volume.value = INT_MIN32;
+             r.channel.waves.tremor_count = 1;
              r.row(0x1D, 0x00);
          },
-         [](const EffectRig& r) { return r.channel.volume_offset; }, INT_MAX32},
+         [](const EffectRig& r) { return r.channel.volume.offset; }, INT_MAX32},
         {"global volume slide up",
          [](EffectRig& r) {
              r.state->global_volume = INT_MAX32 - 1;
@@ -106,23 +106,23 @@ TEST(UnboundedArithmetic, SaturatesAtTheLimits) {
          [](const EffectRig& r) { return r.state->global_volume; }, INT_MAX32},
         {"volume column panning slide right",
          [](EffectRig& r) {
-             r.channel.panning = INT_MAX32 - 1;
+             r.channel.panning.value = INT_MAX32 - 1;
              r.row(0, 0, 0xEF);
          },
-         [](const EffectRig& r) { return r.channel.panning; }, INT_MAX32},
+         [](const EffectRig& r) { return r.channel.panning.value; }, INT_MAX32},
         {"fine portamento up",
          [](EffectRig& r) {
-             r.channel.period = INT_MIN32 + 1;
+             r.channel.pitch.period = INT_MIN32 + 1;
              r.row(0xE, 0x1F);
          },
-         [](const EffectRig& r) { return r.channel.period; }, INT_MIN32},
+         [](const EffectRig& r) { return r.channel.pitch.period; }, INT_MIN32},
         {"portamento down",
          [](EffectRig& r) {
-             r.channel.period = INT_MAX32 - 1;
+             r.channel.pitch.period = INT_MAX32 - 1;
              r.row(2, 0xFF);
              r.tick(1, 2, 0xFF);
          },
-         [](const EffectRig& r) { return r.channel.period; }, INT_MAX32},
+         [](const EffectRig& r) { return r.channel.pitch.period; }, INT_MAX32},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

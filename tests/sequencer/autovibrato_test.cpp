@@ -27,9 +27,9 @@ TEST(AutovibratoWave, WaveformPoints) {
 std::vector<int32_t> offsets(ModulationRig& rig, int ticks) {
     std::vector<int32_t> result;
     for (int t = 0; t < ticks; ++t) {
-        rig.channel.period_offset = 0;
+        rig.channel.pitch.offset = 0;
         autovibrato_step(rig.channel, rig.instrument);
-        result.push_back(rig.channel.period_offset);
+        result.push_back(rig.channel.pitch.offset);
     }
     return result;
 }
@@ -38,9 +38,9 @@ TEST(AutovibratoStep, SweepGrowsTheDepthFromZero) {
     ModulationRig rig;
     rig.instrument.vibrato_sweep = 4;
     rig.instrument.vibrato_depth = 8;
-    rig.channel.autovib_pos = 64;  // the sine's maximum; rate 0 keeps it there
+    rig.channel.envelopes.autovib_pos = 64;  // the sine's maximum; rate 0 keeps it there
     EXPECT_EQ(offsets(rig, 7), (std::vector<int32_t>{0, 2, 4, 6, 8, 8, 8}));
-    EXPECT_EQ(rig.channel.autovib_sweep_pos, 4);
+    EXPECT_EQ(rig.channel.envelopes.autovib_sweep, 4);
 }
 
 TEST(AutovibratoStep, NoSweepGivesFullDepthAtOnceAndNegativeOffsetsRoundDown) {
@@ -48,27 +48,27 @@ TEST(AutovibratoStep, NoSweepGivesFullDepthAtOnceAndNegativeOffsetsRoundDown) {
     rig.instrument.vibrato_depth = 3;
     rig.instrument.vibrato_type = 1;
     rig.instrument.vibrato_rate = 100;
-    rig.channel.autovib_pos = 100;
+    rig.channel.envelopes.autovib_pos = 100;
     // square: 64 x 3 / 64 = 3, then at 200: -192 / 64 = -3, then 44: 3
     EXPECT_EQ(offsets(rig, 3), (std::vector<int32_t>{3, -3, 3}));
-    EXPECT_EQ(rig.channel.autovib_sweep_pos, 0);
-    EXPECT_EQ(rig.channel.autovib_pos, 144);
+    EXPECT_EQ(rig.channel.envelopes.autovib_sweep, 0);
+    EXPECT_EQ(rig.channel.envelopes.autovib_pos, 144);
 
     rig.instrument.vibrato_depth = 1;
     rig.instrument.vibrato_type = 0;
     rig.instrument.vibrato_rate = 0;
-    rig.channel.autovib_pos = 255;  // sine -2: -2 / 64 rounds down to -1
+    rig.channel.envelopes.autovib_pos = 255;  // sine -2: -2 / 64 rounds down to -1
     EXPECT_EQ(offsets(rig, 1), (std::vector<int32_t>{-1}));
 }
 
 TEST(AutovibratoStep, UpdateVoiceAddsItToTheVibratoOffsetAndRecomputesPitch) {
     ModulationRig rig;
     rig.instrument.vibrato_depth = 64;
-    rig.channel.autovib_pos = 64;
-    rig.channel.period = 4608;
-    rig.channel.period_offset = 10;
+    rig.channel.envelopes.autovib_pos = 64;
+    rig.channel.pitch.period = 4608;
+    rig.channel.pitch.offset = 10;
     rig.update(0);
-    EXPECT_EQ(rig.channel.period_offset, 74);
+    EXPECT_EQ(rig.channel.pitch.offset, 74);
     EXPECT_EQ(rig.channel.flags & UPDATE_PITCH, UPDATE_PITCH);
     // C-4 raised by 74/768 of an octave: 8363 x 2^(74/768) = 8941 Hz, a step
     // of 8941 / 48000 frames, as a 32-bit fraction.

@@ -23,9 +23,9 @@ std::vector<int32_t> run(Channel& channel, const Instrument& instrument, int tic
                          int key_off_at = -1) {
     std::vector<int32_t> values;
     for (int t = 0; t < ticks; ++t) {
-        if (t == key_off_at) channel.key_off = 1;
+        if (t == key_off_at) channel.envelopes.key_off = 1;
         envelope_step(channel, instrument, EnvelopeKind::volume);
-        values.push_back(channel.vol_env_value);
+        values.push_back(channel.envelopes.volume.value);
     }
     return values;
 }
@@ -38,9 +38,9 @@ TEST(EnvelopeStep, LinearFallInterpolatesAndStopsAtTheLastPoint) {
     instrument_reset(rig.channel, rig.sample);
     EXPECT_EQ(run(rig.channel, rig.instrument, 13),
               (Values{64, 57, 51, 44, 38, 32, 25, 19, 12, 6, 0, 0, 0}));
-    EXPECT_EQ(rig.channel.vol_env_slope, -419430);
-    EXPECT_EQ(rig.channel.vol_env_done, 1);
-    EXPECT_EQ(rig.channel.vol_env_tick, 10);  // the last point does not advance the tick
+    EXPECT_EQ(rig.channel.envelopes.volume.slope, -419430);
+    EXPECT_EQ(rig.channel.envelopes.volume.done, 1);
+    EXPECT_EQ(rig.channel.envelopes.volume.tick, 10);  // the last point does not advance the tick
 }
 
 TEST(EnvelopeStep, SustainHoldsUntilKeyOff) {
@@ -50,7 +50,7 @@ TEST(EnvelopeStep, SustainHoldsUntilKeyOff) {
     instrument_reset(rig.channel, rig.sample);
     EXPECT_EQ(run(rig.channel, rig.instrument, 14, 9),
               (Values{0, 16, 32, 48, 64, 64, 64, 64, 64, 64, 56, 48, 40, 32}));
-    EXPECT_EQ(rig.channel.vol_env_done, 1);
+    EXPECT_EQ(rig.channel.envelopes.volume.done, 1);
 }
 
 TEST(EnvelopeStep, LoopReturnsToItsStartBeforeTheEndValueAndSurvivesKeyOff) {
@@ -61,7 +61,7 @@ TEST(EnvelopeStep, LoopReturnsToItsStartBeforeTheEndValueAndSurvivesKeyOff) {
     instrument_reset(rig.channel, rig.sample);
     EXPECT_EQ(run(rig.channel, rig.instrument, 17, 10),
               (Values{0, 16, 32, 48, 64, 56, 48, 40, 64, 56, 48, 40, 64, 56, 48, 40, 64}));
-    EXPECT_EQ(rig.channel.vol_env_done, 0);
+    EXPECT_EQ(rig.channel.envelopes.volume.done, 0);
 }
 
 TEST(EnvelopeStep, EveryStepRequestsItsUpdateEvenWhenDone) {
@@ -74,9 +74,9 @@ TEST(EnvelopeStep, EveryStepRequestsItsUpdateEvenWhenDone) {
         rig.channel.flags = 0;
         envelope_step(rig.channel, rig.instrument, EnvelopeKind::panning);
         EXPECT_EQ(rig.channel.flags, UPDATE_PANNING);
-        EXPECT_EQ(rig.channel.pan_env_value, 40);
+        EXPECT_EQ(rig.channel.envelopes.panning.value, 40);
     }
-    EXPECT_EQ(rig.channel.pan_env_done, 1);
+    EXPECT_EQ(rig.channel.envelopes.panning.done, 1);
 }
 
 TEST(EnvelopeStep, EqualTicksGiveAFlatSegment) {
@@ -84,8 +84,8 @@ TEST(EnvelopeStep, EqualTicksGiveAFlatSegment) {
     set_volume_envelope(rig.instrument, {{0, 64}, {0, 10}, {4, 50}}, ENVELOPE_ON);
     instrument_reset(rig.channel, rig.sample);
     run(rig.channel, rig.instrument, 1);
-    EXPECT_EQ(rig.channel.vol_env_slope, 0);
-    EXPECT_EQ(rig.channel.vol_env_value, 64);
+    EXPECT_EQ(rig.channel.envelopes.volume.slope, 0);
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 64);
 }
 
 // Counts and loop points beyond the twelve points the record holds.
@@ -102,7 +102,7 @@ TEST(EnvelopeStep, OversizedEnvelopesStayWithinTheTwelvePoints) {
     instrument_reset(rig.channel, rig.sample);
     const Values values = run(rig.channel, rig.instrument, 16);
     EXPECT_EQ(values, (Values{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 22, 22, 22, 22}));
-    EXPECT_EQ(rig.channel.vol_env_done, 1);
+    EXPECT_EQ(rig.channel.envelopes.volume.done, 1);
 }
 
 TEST(SetEnvelopePosition, PlacesTheEnvelopeInsideOrPastItsSegments) {
@@ -118,10 +118,10 @@ TEST(SetEnvelopePosition, PlacesTheEnvelopeInsideOrPastItsSegments) {
         instrument_reset(rig.channel, rig.sample);
         run(rig.channel, rig.instrument, 3);
         set_envelope_position(rig.channel, rig.instrument, c.position);
-        EXPECT_EQ(rig.channel.vol_env_value, c.value) << c.position;
-        EXPECT_EQ(rig.channel.vol_env_done, c.done) << c.position;
+        EXPECT_EQ(rig.channel.envelopes.volume.value, c.value) << c.position;
+        EXPECT_EQ(rig.channel.envelopes.volume.done, c.done) << c.position;
         run(rig.channel, rig.instrument, 1);
-        EXPECT_EQ(rig.channel.vol_env_value, c.next_value) << c.position;
+        EXPECT_EQ(rig.channel.envelopes.volume.value, c.next_value) << c.position;
     }
 }
 
@@ -130,8 +130,8 @@ TEST(SetEnvelopePosition, DoesNothingWhileTheEnvelopeIsOff) {
     set_volume_envelope(rig.instrument, {{0, 64}, {10, 0}}, 0);
     instrument_reset(rig.channel, rig.sample);
     set_envelope_position(rig.channel, rig.instrument, 5);
-    EXPECT_EQ(rig.channel.vol_env_value, 64);
-    EXPECT_EQ(rig.channel.vol_env_tick, 0);
+    EXPECT_EQ(rig.channel.envelopes.volume.value, 64);
+    EXPECT_EQ(rig.channel.envelopes.volume.tick, 0);
 }
 
 TEST(Fadeout, ReleasedNoteFadesByTheDoubledFileValueAndStopsAtZero) {
@@ -139,15 +139,15 @@ TEST(Fadeout, ReleasedNoteFadesByTheDoubledFileValueAndStopsAtZero) {
     rig.instrument.fadeout = 4096;  // file value 2048
     instrument_reset(rig.channel, rig.sample);
     fadeout_step(rig.channel, rig.instrument);
-    EXPECT_EQ(rig.channel.fadeout_volume, 65536);  // key still held
-    rig.channel.key_off = 1;
+    EXPECT_EQ(rig.channel.volume.fadeout, 65536);  // key still held
+    rig.channel.envelopes.key_off = 1;
     for (int t = 0; t < 15; ++t) fadeout_step(rig.channel, rig.instrument);
-    EXPECT_EQ(rig.channel.fadeout_volume, 4096);
+    EXPECT_EQ(rig.channel.volume.fadeout, 4096);
     fadeout_step(rig.channel, rig.instrument);
-    EXPECT_EQ(rig.channel.fadeout_volume, 0);
+    EXPECT_EQ(rig.channel.volume.fadeout, 0);
     rig.instrument.fadeout = 5000;
     fadeout_step(rig.channel, rig.instrument);
-    EXPECT_EQ(rig.channel.fadeout_volume, 0);
+    EXPECT_EQ(rig.channel.volume.fadeout, 0);
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ struct ModulationRig {
         voices[0].step_int = 1;
         voices[2].step_int = 1;
         channel.voice = &voices[0];
-        channel.volume = 64;
-        channel.panning = 128;
-        channel.vol_env_value = 64;
-        channel.pan_env_value = 32;
-        channel.fadeout_volume = 65536;
+        channel.volume.value = 64;
+        channel.panning.value = 128;
+        channel.envelopes.volume.value = 64;
+        channel.envelopes.panning.value = 32;
+        channel.volume.fadeout = 65536;
     }
 
     void update(uint8_t flags) {

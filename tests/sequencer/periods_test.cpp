@@ -72,12 +72,12 @@ TEST(PeriodFrequency, ReferencePoints) {
 
 TEST(UpdateVoice, StepIsTheFrequencyOver48000In32Point32) {
     ModulationRig rig;
-    rig.channel.period = 4608;
+    rig.channel.pitch.period = 4608;
     rig.update(0);  // the pitch is recomputed whatever the flags
     EXPECT_EQ(rig.voices[0].step_int, 0u);
     EXPECT_EQ(rig.voices[0].step_frac, 748308572u);
 
-    rig.channel.period = 4608 - 3 * 768;  // 66904 Hz
+    rig.channel.pitch.period = 4608 - 3 * 768;  // 66904 Hz
     rig.update(0);
     EXPECT_EQ(rig.voices[0].step_int, 1u);
     EXPECT_EQ(rig.voices[0].step_frac,

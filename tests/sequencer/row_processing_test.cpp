@@ -28,20 +28,20 @@ TEST(InstrumentReset, KeepsWavePositionsOnlyForTheControlsThatAskForIt) {
     sample.panning = 200;
     for (const auto& c : cases) {
         Channel ch{};
-        ch.wave_control = c.wave_control;
-        ch.vibrato_pos = 17;
-        ch.tremolo_pos = 33;
-        ch.key_off = 1;
-        ch.vol_env_done = 1;
-        ch.fadeout_volume = 5;
+        ch.waves.control = c.wave_control;
+        ch.waves.vibrato_pos = 17;
+        ch.waves.tremolo_pos = 33;
+        ch.envelopes.key_off = 1;
+        ch.envelopes.volume.done = 1;
+        ch.volume.fadeout = 5;
         instrument_reset(ch, sample);
-        EXPECT_EQ(ch.vibrato_pos, c.vibrato_kept ? 17 : 0) << int{c.wave_control};
-        EXPECT_EQ(ch.tremolo_pos, c.tremolo_kept ? 33 : 0) << int{c.wave_control};
-        EXPECT_EQ(ch.volume, 40);
-        EXPECT_EQ(ch.panning, 200);
-        EXPECT_EQ(ch.key_off, 0);
-        EXPECT_EQ(ch.vol_env_done, 0);
-        EXPECT_EQ(ch.fadeout_volume, 65536);
+        EXPECT_EQ(ch.waves.vibrato_pos, c.vibrato_kept ? 17 : 0) << int{c.wave_control};
+        EXPECT_EQ(ch.waves.tremolo_pos, c.tremolo_kept ? 33 : 0) << int{c.wave_control};
+        EXPECT_EQ(ch.volume.value, 40);
+        EXPECT_EQ(ch.panning.value, 200);
+        EXPECT_EQ(ch.envelopes.key_off, 0);
+        EXPECT_EQ(ch.envelopes.volume.done, 0);
+        EXPECT_EQ(ch.volume.fadeout, 65536);
         EXPECT_EQ(ch.flags, UPDATE_VOLUME | UPDATE_PANNING);
     }
 }
@@ -56,18 +56,18 @@ TEST(ProcessRow, ToneportamentoRowLatchesNothingAndTakesTheOldSamplesPitch) {
     SongRun run(song);
     run.trace(2);
     Channel& ch = run.channel();
-    ASSERT_EQ(ch.period, 7680 - 64 * 36 - 8);
-    ASSERT_EQ(ch.volume, 16);
+    ASSERT_EQ(ch.pitch.period, 7680 - 64 * 36 - 8);
+    ASSERT_EQ(ch.volume.value, 16);
     const Voice* voice = ch.voice;
 
     run.step();
-    EXPECT_EQ(ch.instrument, 0);
-    EXPECT_EQ(ch.note, 48);
-    EXPECT_EQ(ch.effective_note, 40);
-    EXPECT_EQ(ch.last_note_period, 7680 - 64 * 40 - 8);
-    EXPECT_EQ(ch.period, 7680 - 64 * 36 - 8);  // the slide starts on the next tick
-    EXPECT_EQ(ch.volume, 50);                  // reset from the old instrument's sample
-    EXPECT_EQ(ch.voice, voice);                // no new note started
+    EXPECT_EQ(ch.note.instrument, 0);
+    EXPECT_EQ(ch.note.index, 48);
+    EXPECT_EQ(ch.note.effective, 40);
+    EXPECT_EQ(ch.pitch.note_period, 7680 - 64 * 40 - 8);
+    EXPECT_EQ(ch.pitch.period, 7680 - 64 * 36 - 8);  // the slide starts on the next tick
+    EXPECT_EQ(ch.volume.value, 50);                  // reset from the old instrument's sample
+    EXPECT_EQ(ch.voice, voice);                      // no new note started
     EXPECT_EQ(ch.flags & UPDATE_TRIGGER, 0);
 }
 
@@ -80,16 +80,16 @@ TEST(ProcessRow, InstrumentWithoutNoteResetsWithoutRetriggering) {
     SongRun run(song);
     run.trace(4);
     Channel& ch = run.channel();
-    ASSERT_EQ(ch.key_off, 1);
-    ASSERT_EQ(ch.fadeout_volume, 65536 - 2 * 2000);
+    ASSERT_EQ(ch.envelopes.key_off, 1);
+    ASSERT_EQ(ch.volume.fadeout, 65536 - 2 * 2000);
     const Voice* voice = ch.voice;
 
     run.step();
-    EXPECT_EQ(ch.key_off, 0);
-    EXPECT_EQ(ch.volume, 50);
-    EXPECT_EQ(ch.panning, 100);
-    EXPECT_EQ(ch.fadeout_volume, 65536);
-    EXPECT_EQ(ch.vol_env_value, 64);
+    EXPECT_EQ(ch.envelopes.key_off, 0);
+    EXPECT_EQ(ch.volume.value, 50);
+    EXPECT_EQ(ch.panning.value, 100);
+    EXPECT_EQ(ch.volume.fadeout, 65536);
+    EXPECT_EQ(ch.envelopes.volume.value, 64);
     EXPECT_EQ(ch.voice, voice);
     EXPECT_EQ(ch.voice->volume, 50 * 127 / 64);
 }
@@ -115,22 +115,22 @@ TEST(ProcessRow, KeyReleaseCutsAtOnceWithoutEnvelopeAndReleasesTheSustainWithOne
             const std::string name = std::string(envelope ? "envelope, " : "no envelope, ") +
                                      "note " + std::to_string(release.note) + " effect " +
                                      std::to_string(release.effect);
-            ASSERT_EQ(ch.key_off, 0) << name;
+            ASSERT_EQ(ch.envelopes.key_off, 0) << name;
 
             run.step();
-            EXPECT_EQ(ch.key_off, 1) << name;
-            EXPECT_EQ(ch.fadeout_volume, 65536 - 4096) << name;
+            EXPECT_EQ(ch.envelopes.key_off, 1) << name;
+            EXPECT_EQ(ch.volume.fadeout, 65536 - 4096) << name;
             if (!envelope) {
-                EXPECT_EQ(ch.vol_env_value, 0) << name;
+                EXPECT_EQ(ch.envelopes.volume.value, 0) << name;
                 EXPECT_EQ(ch.voice->volume, 0) << name;
                 continue;
             }
             // Held at the sustain point (tick 2) until now; the release goes on
             // toward point 2.
-            EXPECT_EQ(ch.vol_env_value, 64) << name;
+            EXPECT_EQ(ch.envelopes.volume.value, 64) << name;
             run.trace(2);
-            EXPECT_EQ(ch.vol_env_value, 48) << name;
-            EXPECT_EQ(ch.fadeout_volume, 65536 - 3 * 4096) << name;
+            EXPECT_EQ(ch.envelopes.volume.value, 48) << name;
+            EXPECT_EQ(ch.volume.fadeout, 65536 - 3 * 4096) << name;
         }
     }
 }
@@ -143,15 +143,15 @@ TEST(ProcessRow, VolumeKeepsTheLastTremoloOffsetWhenAnotherEffectFollows) {
     SongRun run(song);
     run.trace(3);
     Channel& ch = run.channel();
-    ASSERT_NE(ch.volume_offset, 0);
+    ASSERT_NE(ch.volume.offset, 0);
     run.step();
-    EXPECT_EQ(ch.volume, 50);
+    EXPECT_EQ(ch.volume.value, 50);
     run.trace(2);
-    const int32_t offset = ch.volume_offset;
+    const int32_t offset = ch.volume.offset;
     ASSERT_NE(offset, 0);
     run.step();
-    EXPECT_EQ(ch.volume, 50 + offset);
-    EXPECT_EQ(ch.volume_offset, 0);
+    EXPECT_EQ(ch.volume.value, 50 + offset);
+    EXPECT_EQ(ch.volume.offset, 0);
     EXPECT_EQ(ch.last_effect, 0);
 }
 
@@ -162,13 +162,13 @@ TEST(ProcessRow, VolumeColumnRunsBeforeTheEffectOnEveryTick) {
     SongRun run(song);
     Channel& ch = run.channel();
     run.step();
-    EXPECT_EQ(ch.volume, 32);
+    EXPECT_EQ(ch.volume.value, 32);
     run.trace(3);
-    EXPECT_EQ(ch.volume, 27);  // 32 - 5 - 5 on ticks 1 and 2, + 5 on tick 0 of the next row
+    EXPECT_EQ(ch.volume.value, 27);  // 32 - 5 - 5 on ticks 1 and 2, + 5 on tick 0 of the next row
     run.step();
-    EXPECT_EQ(ch.volume, 0);
+    EXPECT_EQ(ch.volume.value, 0);
     run.step();
-    EXPECT_EQ(ch.volume, 5);
+    EXPECT_EQ(ch.volume.value, 5);
 }
 
 TEST(ProcessRow, SongWithoutInstrumentsPlaysTheEmptySample) {
@@ -178,8 +178,8 @@ TEST(ProcessRow, SongWithoutInstrumentsPlaysTheEmptySample) {
     SongRun run(song);
     run.trace(7);
     const Channel& ch = run.channel();
-    EXPECT_EQ(ch.note, 60);
-    EXPECT_EQ(ch.period, 7680 - 64 * 60);
+    EXPECT_EQ(ch.note.index, 60);
+    EXPECT_EQ(ch.pitch.period, 7680 - 64 * 60);
     ASSERT_NE(ch.voice, nullptr);
     EXPECT_EQ(ch.voice->sample, &empty_sample);
 }

@@ -30,8 +30,8 @@ TEST(SequencerStep, FirstTickPlaysOrderZeroRowZeroWhateverThePositionHeld) {
     EXPECT_EQ(run.state->next_order, -1);
     EXPECT_EQ(run.state->next_row, 1);
     EXPECT_EQ(run.state->samples_left, 960);  // 125 BPM
-    EXPECT_EQ(run.channel().note, 48);
-    EXPECT_EQ(run.channel().period, 4608);
+    EXPECT_EQ(run.channel().note.index, 48);
+    EXPECT_EQ(run.channel().pitch.period, 4608);
     ASSERT_NE(run.channel().voice->sample, nullptr);
     EXPECT_EQ(run.channel().voice->step_frac, 748308572u);
 }
@@ -72,7 +72,7 @@ TEST(SequencerStep, NoLoopSongEndsAfterItsLastRowHasPlayedAllItsTicks) {
         song_end_calls = 0;
 
         EXPECT_EQ(run.trace(4), (Trace{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}));
-        EXPECT_EQ(run.channel().note, 48);
+        EXPECT_EQ(run.channel().note.index, 48);
         EXPECT_EQ(song_end_calls, 0);
         run.state->samples_left = 0;
         EXPECT_FALSE(sequencer_step(*run.state));
@@ -153,13 +153,13 @@ TEST(SequencerStep, PatternWithoutCellsLeavesChannelsUntouchedForItsRows) {
     const Channel before = run.channel();
     const Voice voice_before = *before.voice;
     EXPECT_EQ(run.trace(3), (Trace{{1, 0, 0}, {1, 1, 0}, {1, 2, 0}}));
-    EXPECT_EQ(run.channel().volume, before.volume);
-    EXPECT_EQ(run.channel().vol_env_tick, before.vol_env_tick);
-    EXPECT_EQ(run.channel().vol_env_value, before.vol_env_value);
+    EXPECT_EQ(run.channel().volume.value, before.volume.value);
+    EXPECT_EQ(run.channel().envelopes.volume.tick, before.envelopes.volume.tick);
+    EXPECT_EQ(run.channel().envelopes.volume.value, before.envelopes.volume.value);
     EXPECT_EQ(run.channel().voice, before.voice);
     EXPECT_EQ(run.channel().voice->volume, voice_before.volume);
     EXPECT_EQ(run.step(), (Position{2, 0, 0}));  // a row of empty cells is processed
-    EXPECT_EQ(run.channel().vol_env_tick, before.vol_env_tick + 1);
+    EXPECT_EQ(run.channel().envelopes.volume.tick, before.envelopes.volume.tick + 1);
 }
 
 TEST(SequencerStep, RowsBeyondThePatternPlayAsRowZero) {
@@ -172,7 +172,7 @@ TEST(SequencerStep, RowsBeyondThePatternPlayAsRowZero) {
     song.instruments.push_back(plain_instrument());
     SongRun run(song);
     EXPECT_EQ(run.trace(3), (Trace{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
-    EXPECT_EQ(run.channel().note, 48);  // row 0's note was played
+    EXPECT_EQ(run.channel().note.index, 48);  // row 0's note was played
 }
 
 }  // namespace

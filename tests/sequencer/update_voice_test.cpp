@@ -31,11 +31,11 @@ TEST(UpdateVoice, VolumeProductAndItsBounds) {
     };
     for (const auto& c : cases) {
         ModulationRig rig;
-        rig.channel.volume = c.volume;
-        rig.channel.volume_offset = c.offset;
+        rig.channel.volume.value = c.volume;
+        rig.channel.volume.offset = c.offset;
         rig.state->global_volume = c.global;
-        rig.channel.vol_env_value = c.envelope;
-        rig.channel.fadeout_volume = c.fadeout;
+        rig.channel.envelopes.volume.value = c.envelope;
+        rig.channel.volume.fadeout = c.fadeout;
         rig.voices[0].panning = 255;
         rig.update(UPDATE_VOLUME);
         EXPECT_EQ(rig.voices[0].volume, c.heard) << c.name;
@@ -58,8 +58,8 @@ TEST(UpdateVoice, PanningEnvelopeSwingsMostAtTheCentre) {
     };
     for (const auto& c : cases) {
         ModulationRig rig;
-        rig.channel.panning = c.panning;
-        rig.channel.pan_env_value = c.envelope;
+        rig.channel.panning.value = c.panning;
+        rig.channel.envelopes.panning.value = c.envelope;
         rig.update(UPDATE_VOLUME | UPDATE_PANNING);
         EXPECT_EQ(rig.voices[0].panning, c.heard) << c.panning << " env " << c.envelope;
         EXPECT_EQ(rig.voices[0].target_right, c.right) << c.panning << " env " << c.envelope;

@@ -24,18 +24,18 @@ int32_t saturating_add(int32_t a, int32_t b) {
 
 void step_envelopes(Channel& channel, const Instrument& instrument) {
     step_enabled_envelopes(channel, instrument);
-    if (!(instrument.volume_type & ENVELOPE_ON) && channel.key_off) {
-        channel.vol_env_value = 0;  // released without an envelope: cut at once
+    if (!(instrument.volume_type & ENVELOPE_ON) && channel.envelopes.key_off) {
+        channel.envelopes.volume.value = 0;  // released without an envelope: cut at once
     }
 }
 
 void start_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
                 const Sample& sample, bool tone_portamento) {
     const int32_t n = cell.note - 1 + sample.relative_note;
-    channel.effective_note = static_cast<uint8_t>(n);
-    channel.last_note_period = note_period(state, n, sample);
+    channel.note.effective = static_cast<uint8_t>(n);
+    channel.pitch.note_period = note_period(state, n, sample);
     // A tone portamento slides toward the new note instead of starting it.
-    if (!tone_portamento) channel.period = channel.last_note_period;
+    if (!tone_portamento) channel.pitch.period = channel.pitch.note_period;
     channel.flags |= UPDATE_TRIGGER;
 }
 
@@ -47,26 +47,27 @@ void classic_channel_row(PlayerState& state, Channel& channel, const PatternCell
         cell.effect == EFFECT_TONE_PORTAMENTO || cell.effect == EFFECT_TONE_PORTAMENTO_VOLSLIDE;
     if (!tone_portamento) {
         if (cell.instrument >= 1 && cell.instrument <= 128)
-            channel.instrument = cell.instrument - 1;
-        if (is_note(cell.note)) channel.note = cell.note - 1;
+            channel.note.instrument = cell.instrument - 1;
+        if (is_note(cell.note)) channel.note.index = cell.note - 1;
     }
     const Instrument& instrument = channel_instrument(state, channel);
     Sample& sample = channel_sample(state, channel, instrument);
-    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row};
+    RowContext context{channel.pitch.period, channel.volume.value, channel.panning.value,
+                       &jump_in_row};
 
     // Where a tremolo row ends, the volume stays where the tremolo left it.
     if (cell.effect != EFFECT_TREMOLO && channel.last_effect == EFFECT_TREMOLO) {
-        channel.volume = saturating_add(channel.volume, channel.volume_offset);
+        channel.volume.value = saturating_add(channel.volume.value, channel.volume.offset);
     }
     channel.last_effect = cell.effect;
-    channel.volume_offset = 0;
-    channel.period_offset = 0;
+    channel.volume.offset = 0;
+    channel.pitch.offset = 0;
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
 
     if (is_note(cell.note)) start_note(state, channel, cell, sample, tone_portamento);
     if (cell.instrument != 0) instrument_reset(channel, recalled_sample(channel, sample));
     volume_column_row(state, channel, cell.volume);
-    if (cell.note > LAST_NOTE || cell.effect == EFFECT_KEY_OFF) channel.key_off = 1;
+    if (cell.note > LAST_NOTE || cell.effect == EFFECT_KEY_OFF) channel.envelopes.key_off = 1;
     step_envelopes(channel, instrument);
     fadeout_step(channel, instrument);
     dispatch_row_effect(*state.rules->effects->row, state, channel, cell, instrument, sample,
@@ -77,11 +78,11 @@ void classic_channel_row(PlayerState& state, Channel& channel, const PatternCell
 void classic_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell) {
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = channel_sample(state, channel, instrument);
-    channel.volume_offset = 0;
-    channel.period_offset = 0;
+    channel.volume.offset = 0;
+    channel.pitch.offset = 0;
     channel.flags = 0;
     step_enabled_envelopes(channel, instrument);
-    if (channel.key_off) {
+    if (channel.envelopes.key_off) {
         fadeout_step(channel, instrument);
         channel.flags |= UPDATE_VOLUME;
     }

@@ -84,87 +84,88 @@ int32_t tracker_note_period(const PlayerState& state, int32_t n, int32_t finetun
 }
 
 void tracker_key_off(Channel& channel, const Instrument& instrument) {
-    channel.key_off = 1;
+    channel.envelopes.key_off = 1;
     tracker_release_volume_envelope(channel, instrument);
     if (!(instrument.volume_type & ENVELOPE_ON)) {
-        channel.volume = 0;
+        channel.volume.value = 0;
         channel.flags |= UPDATE_VOLUME | UPDATE_QUICK_RAMP;
     }
 }
 
 void tracker_set_portamento_target(Channel& channel, int32_t target) {
-    channel.porta_target = target;
-    channel.porta_direction = channel.period > target ? DECREASING : INCREASING;
+    channel.pitch.porta_target = target;
+    channel.pitch.porta_direction = channel.pitch.period > target ? DECREASING : INCREASING;
 }
 
 void tracker_tone_portamento_step(const PlayerState& state, Channel& channel) {
     channel.flags |= UPDATE_PITCH;
-    const int64_t speed = 4 * int64_t{channel.porta_speed};
-    if (channel.porta_direction == DECREASING) {
-        const int64_t slid = int64_t{channel.period} - speed;
-        if (slid <= channel.porta_target) {
+    const int64_t speed = 4 * int64_t{channel.pitch.porta_speed};
+    if (channel.pitch.porta_direction == DECREASING) {
+        const int64_t slid = int64_t{channel.pitch.period} - speed;
+        if (slid <= channel.pitch.porta_target) {
             // Reached from the lower pitch: the direction turns, so that a
             // later slide without a new target from a period above the
             // target lands on it at once.
-            channel.period = channel.porta_target;
-            channel.porta_direction = INCREASING;
+            channel.pitch.period = channel.pitch.porta_target;
+            channel.pitch.porta_direction = INCREASING;
         } else {
-            channel.period = static_cast<int32_t>(slid);
+            channel.pitch.period = static_cast<int32_t>(slid);
         }
-    } else if (channel.porta_direction == INCREASING) {
-        channel.period = static_cast<int32_t>(
-            std::min<int64_t>(int64_t{channel.period} + speed, channel.porta_target));
+    } else if (channel.pitch.porta_direction == INCREASING) {
+        channel.pitch.period = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{channel.pitch.period} + speed, channel.pitch.porta_target));
     }
     round_to_semitone(state, channel);
 }
 
 void round_to_semitone(const PlayerState& state, Channel& channel) {
-    if (channel.glissando == 0) return;
-    const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune);
-    const int32_t rounded = tracker_note_period(state, note, channel.finetune);
-    channel.period_offset = offset_to(state, channel.period, rounded);
+    if (channel.pitch.glissando == 0) return;
+    const int32_t note = nearest_semitone_note(state, channel.pitch.period, channel.note.finetune);
+    const int32_t rounded = tracker_note_period(state, note, channel.note.finetune);
+    channel.pitch.offset = offset_to(state, channel.pitch.period, rounded);
 }
 
 void tracker_vibrato_step(const PlayerState& state, Channel& channel) {
-    const uint8_t position = channel.vibrato_pos & 63;
-    const uint8_t waveform = channel.wave_control & 0x0F;
+    const uint8_t position = channel.waves.vibrato_pos & 63;
+    const uint8_t waveform = channel.waves.control & 0x0F;
     const int32_t magnitude = wave_magnitude(position, waveform, position);
-    const int32_t swing = magnitude * channel.vibrato_depth / 32;
+    const int32_t swing = magnitude * channel.waves.vibrato_depth / 32;
     // The first half of the wave raises the period (lowers the pitch), for
     // the ramp as for the sine and the square.
     const bool rises = position < 32;
     const int32_t period_change = rises ? swing : -swing;
-    channel.period_offset = linear(state) ? -period_change : period_change;
-    channel.vibrato_pos = static_cast<uint8_t>((position + channel.vibrato_speed) & 63);
+    channel.pitch.offset = linear(state) ? -period_change : period_change;
+    channel.waves.vibrato_pos = static_cast<uint8_t>((position + channel.waves.vibrato_speed) & 63);
     channel.flags |= UPDATE_PITCH;
 }
 
 void tracker_tremolo_step(Channel& channel) {
-    const uint8_t position = channel.tremolo_pos & 63;
+    const uint8_t position = channel.waves.tremolo_pos & 63;
     // The ramp's direction follows the vibrato's position, not the tremolo's.
     const int32_t magnitude =
-        wave_magnitude(position, channel.wave_control >> 4, channel.vibrato_pos & 63);
-    const int32_t swing = magnitude * channel.tremolo_depth / 64;
-    channel.volume_offset = position < 32 ? swing : -swing;
-    channel.tremolo_pos = static_cast<uint8_t>((position + channel.tremolo_speed) & 63);
+        wave_magnitude(position, channel.waves.control >> 4, channel.waves.vibrato_pos & 63);
+    const int32_t swing = magnitude * channel.waves.tremolo_depth / 64;
+    channel.volume.offset = position < 32 ? swing : -swing;
+    channel.waves.tremolo_pos = static_cast<uint8_t>((position + channel.waves.tremolo_speed) & 63);
     channel.flags |= UPDATE_VOLUME;
 }
 
 void tracker_row_portamento_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.porta_memory, args.param);
+    remember(channel.memory.porta, args.param);
 }
 
 void tracker_row_portamento_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.porta_down_memory, args.param);
+    remember(channel.memory.porta_down, args.param);
 }
 
 void tracker_tick_portamento_down(PlayerState&, Channel& channel, const TickEffectArgs&) {
-    channel.period = add_unbounded(channel.period, 4 * int64_t{channel.porta_down_memory});
+    channel.pitch.period =
+        add_unbounded(channel.pitch.period, 4 * int64_t{channel.memory.porta_down});
     channel.flags |= UPDATE_PITCH;
 }
 
 void tracker_row_tone_portamento(PlayerState& state, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.porta_speed, args.param);
+    remember(channel.pitch.porta_speed, args.param);
     round_to_semitone(state, channel);  // tick 0 is heard rounded too
 }
 
@@ -174,7 +175,7 @@ void tracker_tick_tone_portamento(PlayerState& state, Channel& channel, const Ti
 
 void tracker_row_tone_portamento_volume_slide(PlayerState& state, Channel& channel,
                                               const RowEffectArgs& args) {
-    remember(channel.volslide_memory, args.param);
+    remember(channel.memory.volume_slide, args.param);
     round_to_semitone(state, channel);
 }
 
@@ -185,8 +186,8 @@ void tracker_tick_tone_portamento_volume_slide(PlayerState& state, Channel& chan
 }
 
 void tracker_row_vibrato(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.vibrato_speed, args.x);
-    if (args.y != 0) channel.vibrato_depth = static_cast<int8_t>(args.y);
+    remember(channel.waves.vibrato_speed, args.x);
+    if (args.y != 0) channel.waves.vibrato_depth = static_cast<int8_t>(args.y);
 }
 
 void tracker_tick_vibrato(PlayerState& state, Channel& channel, const TickEffectArgs&) {
@@ -194,7 +195,7 @@ void tracker_tick_vibrato(PlayerState& state, Channel& channel, const TickEffect
 }
 
 void tracker_row_vibrato_volume_slide(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.volslide_memory, args.param);
+    remember(channel.memory.volume_slide, args.param);
 }
 
 void tracker_tick_vibrato_volume_slide(PlayerState& state, Channel& channel,
@@ -221,17 +222,18 @@ void tracker_tick_arpeggio(PlayerState& state, Channel& channel, const TickEffec
     channel.flags |= UPDATE_PITCH;
     if (semitones == 0) {
         // The step without a note plays the (maybe slid) period as it is.
-        channel.period_offset = 0;
+        channel.pitch.offset = 0;
         return;
     }
     // Else from the semitone nearest to the period, clamped below the
     // ceiling in finetune steps.
-    const int32_t note = nearest_semitone_note(state, channel.period, channel.finetune) + semitones;
-    const int32_t fine_step = note * FINETUNE_STEPS + (channel.finetune >> 3);
+    const int32_t note =
+        nearest_semitone_note(state, channel.pitch.period, channel.note.finetune) + semitones;
+    const int32_t fine_step = note * FINETUNE_STEPS + (channel.note.finetune >> 3);
     const int32_t target = fine_step >= ARPEGGIO_CEILING_STEP
                                ? tracker_note_period(state, ARPEGGIO_CEILING_NOTE, 0)
-                               : tracker_note_period(state, note, channel.finetune);
-    channel.period_offset = offset_to(state, channel.period, target);
+                               : tracker_note_period(state, note, channel.note.finetune);
+    channel.pitch.offset = offset_to(state, channel.pitch.period, target);
 }
 
 void tracker_tick_extended(PlayerState& state, Channel& channel, const TickEffectArgs& args) {
@@ -251,9 +253,9 @@ void tracker_row_sample_offset(PlayerState&, Channel& channel, const RowEffectAr
     // Only a note started on this row takes an offset (not one held by a
     // tone portamento), and only then is the parameter remembered.
     if (!(channel.flags & UPDATE_TRIGGER)) return;
-    if (args.param != 0) channel.sample_offset_memory = args.param * 256u;
-    if (channel.sample_offset_memory < loop_end(args.sample)) {
-        channel.voice->start_offset = static_cast<int32_t>(channel.sample_offset_memory);
+    if (args.param != 0) channel.memory.sample_offset = args.param * 256u;
+    if (channel.memory.sample_offset < loop_end(args.sample)) {
+        channel.voice->start_offset = static_cast<int32_t>(channel.memory.sample_offset);
         return;
     }
     // At or past the loop's end (the sample's end without a loop): the
@@ -265,33 +267,33 @@ void tracker_row_sample_offset(PlayerState&, Channel& channel, const RowEffectAr
 
 void tracker_row_tremor(PlayerState&, Channel& channel, const RowEffectArgs& args) {
     if (args.param != 0) {
-        channel.tremor_on = args.x;
-        channel.tremor_off = args.y;
+        channel.waves.tremor_on = args.x;
+        channel.waves.tremor_off = args.y;
     }
     // Tick 0 does not count.
 }
 
 void hold_tremor_mute(Channel& channel, int32_t volume_before) {
-    if (!(channel.tremor_count & TREMOR_MUTED)) return;
-    if (channel.volume != volume_before) {
-        channel.tremor_count &= static_cast<uint8_t>(~TREMOR_MUTED);
+    if (!(channel.waves.tremor_count & TREMOR_MUTED)) return;
+    if (channel.volume.value != volume_before) {
+        channel.waves.tremor_count &= static_cast<uint8_t>(~TREMOR_MUTED);
         return;
     }
-    channel.volume_offset = saturate_int32(-int64_t{channel.volume});
+    channel.volume.offset = saturate_int32(-int64_t{channel.volume.value});
     channel.flags |= UPDATE_VOLUME;
 }
 
 void tracker_tick_tremor(PlayerState&, Channel& channel, const TickEffectArgs&) {
-    bool on = (channel.tremor_count & TREMOR_ON) != 0;
-    int32_t left = (channel.tremor_count & TREMOR_TICKS) - 1;
+    bool on = (channel.waves.tremor_count & TREMOR_ON) != 0;
+    int32_t left = (channel.waves.tremor_count & TREMOR_TICKS) - 1;
     if (left < 0) {
         // A phase lasts its parameter plus one tick.
         on = !on;
-        left = on ? channel.tremor_on : channel.tremor_off;
+        left = on ? channel.waves.tremor_on : channel.waves.tremor_off;
     }
-    channel.tremor_count =
+    channel.waves.tremor_count =
         static_cast<uint8_t>((on ? TREMOR_ON : TREMOR_MUTED) | (left & TREMOR_TICKS));
-    if (!on) channel.volume_offset = saturate_int32(-int64_t{channel.volume});
+    if (!on) channel.volume.offset = saturate_int32(-int64_t{channel.volume.value});
     // Tremor sets what is heard: its cuts and returns are not ramped over the tick.
     channel.flags |= UPDATE_VOLUME | UPDATE_QUICK_RAMP;
 }
@@ -308,17 +310,18 @@ void tracker_row_set_volume(PlayerState& state, Channel& channel, const RowEffec
 }
 
 void tracker_row_glissando(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    channel.glissando = args.y;
+    channel.pitch.glissando = args.y;
 }
 
 void tracker_row_fine_volume_slide_up(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.fine_volslide_up_memory, args.y);
-    channel.volume = add_unbounded(channel.volume, channel.fine_volslide_up_memory);
+    remember(channel.memory.fine_volume_slide_up, args.y);
+    channel.volume.value = add_unbounded(channel.volume.value, channel.memory.fine_volume_slide_up);
 }
 
 void tracker_row_fine_volume_slide_down(PlayerState&, Channel& channel, const RowEffectArgs& args) {
-    remember(channel.fine_volslide_down_memory, args.y);
-    channel.volume = add_unbounded(channel.volume, -int64_t{channel.fine_volslide_down_memory});
+    remember(channel.memory.fine_volume_slide_down, args.y);
+    channel.volume.value =
+        add_unbounded(channel.volume.value, -int64_t{channel.memory.fine_volume_slide_down});
 }
 
 }  // namespace tolka

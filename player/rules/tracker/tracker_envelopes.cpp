@@ -59,7 +59,7 @@ void step(Channel& channel, const Instrument& instrument, EnvelopeKind kind) {
     envelope.tick = wrapping_add(envelope.tick, 1);
     const bool heads_for_point = envelope.point >= 0 && envelope.point < envelope.count;
     if (heads_for_point && count == envelope.points[envelope.point].tick) {
-        meet_point(envelope, channel.key_off);
+        meet_point(envelope, channel.envelopes.key_off);
     } else {
         envelope.fixed = wrapping_add(envelope.fixed, envelope.slope);
     }

@@ -10,7 +10,8 @@ void tracker_row_pattern_loop(PlayerState& state, Channel& channel, const RowEff
     row_pattern_loop(state, channel, args);
     // A loop that jumps leaves its row as the row at which the next pattern
     // starts, should this one play out (after the loop's last pass, say).
-    if (args.y != 0 && channel.loop_count != 0) state.pattern_start_row = channel.loop_row;
+    if (args.y != 0 && channel.memory.loop_count != 0)
+        state.pattern_start_row = channel.memory.loop_row;
 }
 
 void tracker_bound_row(PlayerState& state, const Pattern&) {

@@ -37,7 +37,7 @@ bool has_tone_portamento(const PatternCell& cell) {
 // instrument that chose it, which is not always the channel's instrument
 // (see take_instrument_number).
 Sample& playing_sample(const PlayerState& state, const Channel& channel) {
-    return channel_sample(state, channel, instrument_at(state, channel.sample_instrument));
+    return channel_sample(state, channel, instrument_at(state, channel.note.sample_instrument));
 }
 
 // An instrument number picks the channel's instrument. Beside a key-off it
@@ -51,12 +51,12 @@ void take_instrument_number(Channel& channel, const PatternCell& cell, uint8_t n
     const uint8_t index = cell.instrument - 1;
     if (note == KEY_OFF_NOTE) {
         // K00 forgets the number beside it.
-        if (cell.note == KEY_OFF_NOTE) channel.next_sample_instrument = index;
+        if (cell.note == KEY_OFF_NOTE) channel.note.next_sample_instrument = index;
         return;
     }
-    channel.next_sample_instrument = index;
-    channel.instrument = index;
-    channel.sample_instrument = index;
+    channel.note.next_sample_instrument = index;
+    channel.note.instrument = index;
+    channel.note.sample_instrument = index;
 }
 
 // Where a note's real note (with the relative note of the sample it
@@ -66,16 +66,16 @@ enum class NoteRange : uint8_t { inside, below, above };
 // Takes a note inside the range as the channel's note. One outside it is
 // dropped and the channel keeps its note; the instrument stays.
 NoteRange take_note(const PlayerState& state, Channel& channel, uint8_t note) {
-    const uint8_t kept = channel.note;
-    channel.note = note - 1;
-    const Instrument& chooser = instrument_at(state, channel.next_sample_instrument);
+    const uint8_t kept = channel.note.index;
+    channel.note.index = note - 1;
+    const Instrument& chooser = instrument_at(state, channel.note.next_sample_instrument);
     const Sample& sample = channel_sample(state, channel, chooser);
     const int32_t real = note - 1 + sample.relative_note;
     if (real >= 0 && real <= HIGHEST_NOTE_INDEX) {
-        channel.sample_instrument = channel.next_sample_instrument;
+        channel.note.sample_instrument = channel.note.next_sample_instrument;
         return NoteRange::inside;
     }
-    channel.note = kept;
+    channel.note.index = kept;
     return real < 0 ? NoteRange::below : NoteRange::above;
 }
 
@@ -90,23 +90,23 @@ void restart_at_old_pitch(Channel& channel) {
 // portamento's note keeps the finetune the channel had.
 void take_finetune(Channel& channel, const PatternCell& cell, const Sample& sample,
                    bool tone_portamento) {
-    if (!tone_portamento) channel.finetune = sample.finetune;
+    if (!tone_portamento) channel.note.finetune = sample.finetune;
     if (is_extended(cell, SUB_SET_FINETUNE)) {
-        channel.finetune = finetune_of_parameter(cell.param & 0x0F);
+        channel.note.finetune = finetune_of_parameter(cell.param & 0x0F);
     }
 }
 
 void start_or_aim_note(const PlayerState& state, Channel& channel, uint8_t note,
                        const Sample& sample, bool tone_portamento) {
     const int32_t n = note - 1 + sample.relative_note;
-    const int32_t period = tracker_note_period(state, n, channel.finetune);
-    channel.effective_note = static_cast<uint8_t>(n);
-    channel.last_note_period = period;
+    const int32_t period = tracker_note_period(state, n, channel.note.finetune);
+    channel.note.effective = static_cast<uint8_t>(n);
+    channel.pitch.note_period = period;
     if (tone_portamento) {
         tracker_set_portamento_target(channel, period);
         return;
     }
-    channel.period = period;
+    channel.pitch.period = period;
     channel.flags |= UPDATE_TRIGGER;
 }
 
@@ -124,10 +124,10 @@ void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
         case COLUMN_PANNING_RIGHT:
             return;  // later ticks only
         case COLUMN_VIBRATO:
-            if ((volume_byte & 0x0F) != 0) channel.vibrato_depth = volume_byte & 0x0F;
+            if ((volume_byte & 0x0F) != 0) channel.waves.vibrato_depth = volume_byte & 0x0F;
             return;
         case COLUMN_TONE_PORTAMENTO:
-            if ((volume_byte & 0x0F) != 0) channel.porta_speed = (volume_byte & 0x0F) * 16;
+            if ((volume_byte & 0x0F) != 0) channel.pitch.porta_speed = (volume_byte & 0x0F) * 16;
             return;
         default:
             volume_column_row(state, channel, volume_byte);
@@ -138,7 +138,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     switch (volume_byte >> 4) {
         case COLUMN_VIBRATO:
             tracker_vibrato_step(state, channel);
-            channel.held_vibrato = channel.period_offset;
+            channel.waves.held_vibrato = channel.pitch.offset;
             return;
         case COLUMN_TONE_PORTAMENTO:
             tracker_tone_portamento_step(state, channel);
@@ -146,7 +146,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
         case COLUMN_PANNING_LEFT:
             // Without a parameter it sends the panning hard left.
             if ((volume_byte & 0x0F) == 0) {
-                channel.panning = 0;
+                channel.panning.value = 0;
                 channel.flags |= UPDATE_PANNING;
                 return;
             }
@@ -166,7 +166,8 @@ void step_envelopes_and_fadeout(Channel& channel, const Instrument& instrument) 
 
 void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
                     const Instrument& instrument, Sample& sample, bool& jump_in_row) {
-    RowContext context{channel.period, channel.volume, channel.panning, &jump_in_row, cell.volume};
+    RowContext context{channel.pitch.period, channel.volume.value, channel.panning.value,
+                       &jump_in_row, cell.volume};
     dispatch_row_effect(tracker_row_effect_table, state, channel, cell, instrument, sample,
                         context);
 }
@@ -174,8 +175,8 @@ void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cel
 // The tracker keeps every volume within 0..64 and the panning within 0..255:
 // a slide stops at the ends and a larger set volume is 64.
 void bound_volumes(PlayerState& state, Channel& channel) {
-    channel.volume = std::clamp(channel.volume, 0, MAX_VOLUME);
-    channel.panning = std::clamp(channel.panning, 0, MAX_PANNING);
+    channel.volume.value = std::clamp(channel.volume.value, 0, MAX_VOLUME);
+    channel.panning.value = std::clamp(channel.panning.value, 0, MAX_PANNING);
     state.global_volume = std::clamp(state.global_volume, 0, MAX_VOLUME);
 }
 
@@ -183,8 +184,9 @@ void bound_volumes(PlayerState& state, Channel& channel) {
 // around to the highest pitches. (Below 0 nothing wraps: the slides up stop
 // at 1, and the fine ones are left as the classic ones play them.)
 void wrap_period(Channel& channel) {
-    if (channel.period > static_cast<int32_t>(PERIOD_MASK)) {
-        channel.period = static_cast<int32_t>(static_cast<uint32_t>(channel.period) & PERIOD_MASK);
+    if (channel.pitch.period > static_cast<int32_t>(PERIOD_MASK)) {
+        channel.pitch.period =
+            static_cast<int32_t>(static_cast<uint32_t>(channel.pitch.period) & PERIOD_MASK);
     }
 }
 
@@ -197,9 +199,10 @@ void hold_tremolo(Channel& channel, const PatternCell& cell, bool plays_note) {
     const bool is_tremolo = cell.effect == EFFECT_TREMOLO;
     if (was_tremolo && is_tremolo && !plays_note && cell.instrument == 0) return;
     if (was_tremolo && !is_tremolo) {
-        channel.volume = std::clamp(channel.volume + channel.volume_offset, 0, MAX_VOLUME);
+        channel.volume.value =
+            std::clamp(channel.volume.value + channel.volume.offset, 0, MAX_VOLUME);
     }
-    channel.volume_offset = 0;
+    channel.volume.offset = 0;
 }
 
 bool is_vibrato(uint8_t effect) {
@@ -211,7 +214,7 @@ bool is_vibrato(uint8_t effect) {
 // is heard at the period, moved only by the column's held vibrato.
 void hold_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
     if (is_vibrato(channel.last_effect) && is_vibrato(cell.effect) && !plays_note) return;
-    channel.period_offset = channel.held_vibrato;
+    channel.pitch.offset = channel.waves.held_vibrato;
 }
 
 // The cell as its effect sees it: beside the column's tone portamento a 3xx
@@ -226,14 +229,14 @@ PatternCell effect_of(const PatternCell& cell) {
 }
 
 void restart_envelopes(Channel& channel) {
-    channel.vol_env_tick = 0;
-    channel.vol_env_point = 0;
-    channel.vol_env_slope = 0;
-    channel.vol_env_done = 0;
-    channel.pan_env_tick = 0;
-    channel.pan_env_point = 0;
-    channel.pan_env_slope = 0;
-    channel.pan_env_done = 0;
+    channel.envelopes.volume.tick = 0;
+    channel.envelopes.volume.point = 0;
+    channel.envelopes.volume.slope = 0;
+    channel.envelopes.volume.done = 0;
+    channel.envelopes.panning.tick = 0;
+    channel.envelopes.panning.point = 0;
+    channel.envelopes.panning.slope = 0;
+    channel.envelopes.panning.done = 0;
 }
 
 // The column's vibrato leaves the pitch where it was until something else
@@ -245,18 +248,18 @@ void release_held_vibrato(Channel& channel, const PatternCell& cell, bool plays_
                             is_extended(cell, SUB_FINE_PORTAMENTO_UP) ||
                             is_extended(cell, SUB_FINE_PORTAMENTO_DOWN) ||
                             cell.effect == EFFECT_EXTRA_FINE_PORTAMENTO;
-    if (sets_pitch) channel.held_vibrato = 0;
+    if (sets_pitch) channel.waves.held_vibrato = 0;
 }
 
 // A key-off beside an instrument number: the sample's volume and panning,
 // and the auto-vibrato and tremor start again; the envelopes and the
 // fade-out go on as the key-off left them.
 void recall_sample_settings(Channel& channel, const Sample& sample) {
-    channel.volume = sample.volume;
-    channel.panning = sample.panning;
-    channel.autovib_sweep_pos = 0;
-    channel.autovib_pos = 0;
-    channel.tremor_count = 0;
+    channel.volume.value = sample.volume;
+    channel.panning.value = sample.panning;
+    channel.envelopes.autovib_sweep = 0;
+    channel.envelopes.autovib_pos = 0;
+    channel.waves.tremor_count = 0;
     channel.flags |= UPDATE_VOLUME | UPDATE_PANNING;
 }
 
@@ -264,7 +267,7 @@ void recall_sample_settings(Channel& channel, const Sample& sample) {
 // nothing; without a volume envelope it silences the note without a fade.
 void delayed_key_off(Channel& channel, const Instrument& instrument) {
     if (!(instrument.volume_type & ENVELOPE_ON)) {
-        channel.volume = 0;
+        channel.volume.value = 0;
         channel.flags |= UPDATE_QUICK_RAMP;
         return;
     }
@@ -275,7 +278,7 @@ void delayed_key_off(Channel& channel, const Instrument& instrument) {
 // a delayed cell without a note plays the channel's last note again.
 uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed) {
     if (cell.effect == EFFECT_KEY_OFF && cell.param == 0) return KEY_OFF_NOTE;
-    if (delayed && cell.note == 0) return static_cast<uint8_t>(channel.note + 1);
+    if (delayed && cell.note == 0) return static_cast<uint8_t>(channel.note.index + 1);
     return cell.note;
 }
 
@@ -283,8 +286,8 @@ uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed)
 void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bool delayed,
                bool& jump_in_row) {
     const uint8_t note = cell_note(channel, cell, delayed);
-    const int32_t volume_before = channel.volume;
-    const bool tremor_muted_before = (channel.tremor_count & TREMOR_MUTED) != 0;
+    const int32_t volume_before = channel.volume.value;
+    const bool tremor_muted_before = (channel.waves.tremor_count & TREMOR_MUTED) != 0;
     // On a note delay's tick the column's tone portamento is not read: the
     // note starts, and the portamento of the other ticks keeps its old
     // speed and target.
@@ -304,7 +307,7 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
     channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
     // An instrument number starts Rxy's count afresh, unless beside a
     // key-off; a note alone does not.
-    if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.retrig_count = 0;
+    if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.memory.retrig_count = 0;
     if (plays_note) {
         take_finetune(channel, cell, sample, tone_portamento);
         start_or_aim_note(state, channel, note, sample, tone_portamento);
@@ -323,13 +326,13 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
         recall_sample_settings(channel, sample);
     } else if (cell.instrument != 0) {
         instrument_reset(channel, recalled_sample(channel, sample));
-        channel.tremor_count = 0;
+        channel.waves.tremor_count = 0;
     }
     // The sample's volume is set, not slid to, and so is the end of a
     // tremor's mute that the instrument number brings; its panning alone is
     // moved across the tick, as every panning is.
-    const bool tremor_unmuted = tremor_muted_before && !(channel.tremor_count & TREMOR_MUTED);
-    if (cell.instrument != 0 && (channel.volume != volume_before || tremor_unmuted)) {
+    const bool tremor_unmuted = tremor_muted_before && !(channel.waves.tremor_count & TREMOR_MUTED);
+    if (cell.instrument != 0 && (channel.volume.value != volume_before || tremor_unmuted)) {
         channel.flags |= UPDATE_QUICK_RAMP;
     }
     // A delayed cell ignores the column's tone portamento, a delayed key-off
@@ -351,8 +354,8 @@ void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bo
 void hold_row(PlayerState& state, Channel& channel) {
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = playing_sample(state, channel);
-    channel.volume_offset = 0;
-    channel.period_offset = channel.held_vibrato;
+    channel.volume.offset = 0;
+    channel.pitch.offset = channel.waves.held_vibrato;
     channel.flags = UPDATE_PITCH;
     step_envelopes_and_fadeout(channel, instrument);
     update_voice(state, channel, sample, instrument);
@@ -379,9 +382,9 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     }
     const Instrument& instrument = channel_instrument(state, channel);
     const Sample& sample = playing_sample(state, channel);
-    const int32_t volume_before = channel.volume;
-    channel.volume_offset = 0;
-    channel.period_offset = channel.held_vibrato;
+    const int32_t volume_before = channel.volume.value;
+    channel.volume.offset = 0;
+    channel.pitch.offset = channel.waves.held_vibrato;
     channel.flags = 0;
     // K's key-off on its tick comes before that tick's envelope step, so
     // that a held envelope is released (and the fade-out begins) in it.
