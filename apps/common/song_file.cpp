@@ -2,17 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <vector>
+
+#include "player/formats/format_table.h"
 
 namespace tolka {
 
 namespace {
 
-// Every XM file starts with these 17 bytes.
-constexpr std::string_view XM_ID = "Extended Module: ";
+constexpr const char* NOT_A_MODULE = "not an XM, MOD, S3M or IT module";
 
 struct KnownStart {
     std::string_view bytes;
@@ -24,7 +27,6 @@ constexpr KnownStart KNOWN_STARTS[] = {
     {"\x89PNG\r\n\x1a\n", "a PNG image"},
     {"RIFF", "a RIFF file (WAV?)"},
     {"fLaC", "a FLAC file"},
-    {"IMPM", "an IT module"},
     {"PK\x03\x04", "a ZIP archive"},
     {"\x1f\x8b", "a gzip file"},
     {"%PDF", "a PDF document"},
@@ -48,15 +50,17 @@ std::string song_file_problem(const std::string& path) {
 }
 
 std::string not_a_module_reason(const std::string& path) {
-    const std::string start = first_bytes(path, XM_ID.size());
-    if (start == XM_ID) return "";
-    if (start.empty()) return "an empty file, not an XM module";
+    const std::string start = first_bytes(path, FORMAT_PROBE_BYTES);
+    std::vector<uint8_t> probe(FORMAT_PROBE_BYTES, 0);
+    std::copy(start.begin(), start.end(), probe.begin());
+    if (detect_song_format(probe.data()) != nullptr) return "";
+    if (start.empty()) return std::string("an empty file, ") + NOT_A_MODULE;
     for (const KnownStart& known : KNOWN_STARTS) {
         if (std::string_view(start).starts_with(known.bytes)) {
-            return std::string(known.kind) + ", not an XM module";
+            return std::string(known.kind) + ", " + NOT_A_MODULE;
         }
     }
-    return "not an XM module";
+    return NOT_A_MODULE;
 }
 
 }  // namespace tolka

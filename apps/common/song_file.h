@@ -11,10 +11,10 @@ namespace tolka {
 // can be read.
 std::string song_file_problem(const std::string& path);
 
-// For a file the loader refused: what it is instead of an XM module ("an
-// empty file, not an XM module", "a PNG image, not an XM module", "not an
-// XM module"), or "" when it starts as an XM module does, the loader's own
-// reason then being the one to give.
+// For a file the loader refused: what it is instead of a module tolka
+// plays ("an empty file, not an XM, MOD, S3M or IT module", "a PNG image,
+// not an ...", "not an ..."), or "" when it starts as a module of one of
+// those formats does, the loader's own reason then being the one to give.
 std::string not_a_module_reason(const std::string& path);
 
 }  // namespace tolka

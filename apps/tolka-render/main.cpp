@@ -10,6 +10,7 @@
 #include "apps/tolka-render/options.h"
 #include "apps/tolka-render/song_render.h"
 #include "platform/interrupt.h"
+#include "player/formats/format_table.h"
 #include "player/output/master_volume.h"
 
 namespace tolka {
@@ -21,6 +22,8 @@ constexpr int PROGRESS_EVERY_BLOCKS = 16;
 void print_info(PlayerState& state) {
     const Song& song = state.song;
     std::printf("title: %s\n", display_title(state.title).c_str());
+    std::printf("format: %s\n", song_format_name(song.format));
+    std::printf("tracker: %s\n", display_title(state.tracker_name).c_str());
     std::printf("channels: %u\n", song.channel_count);
     std::printf("song length: %u (restart at %u)\n", song.song_length, song.restart_position);
     std::printf("patterns: %u\n", song.pattern_count);

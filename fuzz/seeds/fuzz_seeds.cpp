@@ -1,4 +1,4 @@
-// fuzz_seeds FOLDER: writes songs built with the tests' XM writer as seed
+// fuzz_seeds FOLDER: writes songs built with the tests' XM and MOD writers as seed
 // inputs for the song fuzz targets: every effect and volume-column command,
 // envelopes with sustain and loops, 8-bit, 16-bit and 4-bit packed samples,
 // forward and ping-pong loops, both period tables.
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mod_writer.h"
 #include "tests/support/test_instruments.h"
 #include "tests/support/xm_writer.h"
 
@@ -76,6 +77,27 @@ XmSong full_song(bool linear) {
     return song;
 }
 
+// Every MOD effect and E-command on channel 0, notes across the five
+// octaves on channel 1, the 8xx panning of multichannel songs on channel 4.
+ModSong mod_song(const char* tag, uint32_t channels) {
+    ModSong song;
+    song.tag = tag;
+    song.channels = channels;
+    song.samples = {ModSample::looped({0, 60, 120, 60, 0, -60, -120, -60}, 2, 6),
+                    ModSample{{10, -10, 20, -20, 30}, 48, -5, 0, 0, "shot", {}, {}}};
+    song.patterns.resize(2);
+    for (uint8_t row = 0; row < 64; ++row) {
+        const auto effect = static_cast<uint8_t>(row % 16);
+        const auto param = static_cast<uint8_t>(effect == 0xE ? (row / 4) << 4 | row % 4 : row * 5);
+        song.patterns[0].set(row, 0, {row % 4 == 0 ? MOD_C2 : uint8_t(0), 1, effect, param});
+        song.patterns[0].set(row, 1, {static_cast<uint8_t>(MOD_C1 - 12 + row % 60), 2, 0, 0});
+        if (channels > 4) song.patterns[1].set(row, 4, {MOD_C3, 1, 8, uint8_t(row * 4)});
+    }
+    song.patterns[1].set(63, 2, {0, 0, 0xB, 0});
+    song.orders = {0, 1, 0};
+    return song;
+}
+
 bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
@@ -94,14 +116,19 @@ int main(int argc, char** argv) {
     XmSong minimal;
     XmSong wide = full_song(true);
     wide.channels = 64;
-    const std::pair<const char*, XmSong> songs[] = {
-        {"writer-linear.xm", full_song(true)},
-        {"writer-amiga.xm", full_song(false)},
-        {"writer-minimal.xm", minimal},
-        {"writer-64-channels.xm", wide},
+    ModSong untagged = mod_song("", 4);
+    untagged.samples.resize(1);
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"writer-linear.xm", write_xm(full_song(true))},
+        {"writer-amiga.xm", write_xm(full_song(false))},
+        {"writer-minimal.xm", write_xm(minimal)},
+        {"writer-64-channels.xm", write_xm(wide)},
+        {"writer-4-channels.mod", write_mod(mod_song("M.K.", 4))},
+        {"writer-8-channels.mod", write_mod(mod_song("8CHN", 8))},
+        {"writer-15-samples.mod", write_mod(untagged)},
     };
-    for (const auto& [name, song] : songs) {
-        if (!write(folder + "/" + name, write_xm(song))) {
+    for (const auto& [name, bytes] : files) {
+        if (!write(folder + "/" + name, bytes)) {
             std::fprintf(stderr, "fuzz_seeds: cannot write '%s/%s'\n", folder.c_str(), name);
             return 1;
         }

@@ -1,6 +1,7 @@
 // Reading a song into a PlayerState from start to finish, and releasing it.
 #include <memory>
 
+#include "player/formats/format_table.h"
 #include "player/player.h"
 #include "player/rules/rule_sets.h"
 #include "player/song/loader.h"
@@ -28,6 +29,10 @@ const char* load_error_text(LoadError error) {
             return "sample of 4194304 frames or more";
         case LoadError::out_of_memory:
             return "song memory over 256 MiB";
+        case LoadError::mod_song_length:
+            return "MOD song length 0 or above 128";
+        case LoadError::mod_channel_count:
+            return "MOD channel count above 32";
     }
     return "unknown error";
 }
@@ -39,9 +44,14 @@ LoadError open_song(PlayerState& state, const void* source, uintptr_t size_or_mo
     choose_rule_set(state, (flags & PLAY_PROFILE_TRACKER) != 0 ? PlaybackProfile::tracker
                                                                : PlaybackProfile::classic);
     state.heap = std::make_unique<SongArena>();
-    const LoadError error = load_song(state);
+    const LoadError error = load_any_song(state);
     state.source_close(state);
-    if (error != LoadError::none) release_song(state);
+    if (error != LoadError::none) {
+        release_song(state);
+        return error;
+    }
+    // The song's format may have its own rule set, whatever the profile.
+    choose_rule_set(state, state.profile);
     return error;
 }
 

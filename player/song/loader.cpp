@@ -17,14 +17,13 @@ constexpr uint32_t SONG_HEADER_BYTES = 336;  // through the order table
 constexpr uint32_t HEADER_SIZE_ORIGIN = 60;  // the header size counts from here
 constexpr int TITLE_OFFSET = 17;
 constexpr int TITLE_BYTES = 20;
+constexpr int TRACKER_NAME_OFFSET = 38;
+constexpr int TRACKER_NAME_BYTES = 20;
+constexpr const char* XM_ID = "Extended Module: ";
+constexpr size_t XM_ID_BYTES = 17;
 
 void copy_title(PlayerState& state, const uint8_t* header) {
-    int length = 0;
-    for (int i = 0; i < TITLE_BYTES; ++i) {
-        const uint8_t byte = header[TITLE_OFFSET + i];
-        if (byte >= 0x20 && byte <= 0x7F) state.title[length++] = static_cast<char>(byte);
-    }
-    state.title[length] = '\0';
+    copy_text(state.title, sizeof state.title, header + TITLE_OFFSET, TITLE_BYTES);
 }
 
 void store_song_header(Song& song, const uint8_t* header) {
@@ -44,6 +43,16 @@ uint8_t highest_played_pattern(const Song& song) {
 
 size_t align_up(size_t offset, size_t alignment) {
     return (offset + alignment - 1) / alignment * alignment;
+}
+
+}  // namespace
+
+void copy_text(char* out, size_t out_size, const uint8_t* bytes, size_t count) {
+    size_t length = 0;
+    for (size_t i = 0; i < count && length + 1 < out_size; ++i) {
+        if (bytes[i] >= 0x20 && bytes[i] <= 0x7F) out[length++] = static_cast<char>(bytes[i]);
+    }
+    out[length] = '\0';
 }
 
 // One block holds, in this order: voices, channel_states, pattern_table,
@@ -86,8 +95,6 @@ void reset_sequencer(PlayerState& state) {
     state.pattern_start_row = 0;
 }
 
-}  // namespace
-
 void* player_alloc(PlayerState& state, uint64_t size) {
     if (!state.heap) return nullptr;
     return state.heap->allocate(size);
@@ -97,16 +104,26 @@ bool player_has_room(const PlayerState& state, uint64_t size) {
     return state.heap && size <= SONG_ARENA_CEILING - state.heap->bytes_in_use();
 }
 
+bool detect_xm(const uint8_t* start) {
+    return std::memcmp(start, XM_ID, XM_ID_BYTES) == 0;
+}
+
 LoadError load_song(PlayerState& state) {
+    state.source_open(state);
+    return read_xm_song(state);
+}
+
+LoadError read_xm_song(PlayerState& state) {
     state.song = Song{};
     state.voices = nullptr;
     state.channel_states = nullptr;
-    state.source_open(state);
 
     uint8_t header[SONG_HEADER_BYTES];
     source_bytes(state, header, SONG_HEADER_BYTES);
     source_seek(state, static_cast<int32_t>(HEADER_SIZE_ORIGIN + read_le32(header + 60)), false);
     copy_title(state, header);
+    copy_text(state.tracker_name, sizeof state.tracker_name, header + TRACKER_NAME_OFFSET,
+              TRACKER_NAME_BYTES);
 
     Song& song = state.song;
     store_song_header(song, header);

@@ -18,6 +18,8 @@ enum class LoadError : uint8_t {
     sample_header_size,  // "sample header size above 40"
     sample_too_long,     // "sample of 4194304 frames or more"
     out_of_memory,       // "song memory over 256 MiB"
+    mod_song_length,     // "MOD song length 0 or above 128"
+    mod_channel_count,   // "MOD channel count above 32"
 };
 
 const char* load_error_text(LoadError error);
@@ -30,10 +32,15 @@ void* player_alloc(PlayerState& state, uint64_t size);
 // for a song that will not fit.
 bool player_has_room(const PlayerState& state, uint64_t size);
 
-// Opens the source that select_source chose and reads the song from it into
-// the state: the song model, the records and the title. It does not close
-// the source; the arena must exist (open_song does both).
+// Opens the source that select_source chose and reads an XM song from it
+// into the state: the song model, the records and the title. It does not
+// close the source; the arena must exist (open_song does both, and reads
+// every format through formats/format_table.h).
 LoadError load_song(PlayerState& state);
+// The same from a source already open, at its start.
+LoadError read_xm_song(PlayerState& state);
+// Whether a song's first bytes are an XM file's ID.
+bool detect_xm(const uint8_t* start);
 
 // Selects the source from the flags, creates the song's arena, runs
 // load_song and closes the source. On failure the arena is released.

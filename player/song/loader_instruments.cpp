@@ -66,30 +66,10 @@ void finish_instrument(Instrument& instrument) {
                    instrument.panning_type);
 }
 
-// Cuts the loop to the sample; a loop with nothing left in it is no loop.
-void repair_loop(Sample& sample, uint8_t type_bits) {
-    if (sample.loop_start >= sample.length) sample.loop_start = sample.length;
-    if (uint64_t{sample.loop_start} + sample.loop_length > sample.length) {
-        sample.loop_length = sample.length - sample.loop_start;
-    }
-    if (type_bits == 0 || sample.loop_length == 0) {
-        sample.loop_start = 0;
-        sample.loop_length = sample.length;
-        sample.loop_type = LOOP_NONE;
-    } else {
-        sample.loop_type = type_bits;
-    }
-}
-
 // The sample's length in frames as its header declares it.
 uint32_t declared_frames(const uint8_t* header) {
     const uint32_t unit = (header[14] & SAMPLE_16BIT) ? 2 : 1;
     return read_le32(header) / unit;
-}
-
-// The arena block of a sample: its header, then length + 3 frames.
-uint64_t sample_block_bytes(uint32_t frames) {
-    return sizeof(Sample) + 2 * uint64_t{frames} + 6;
 }
 
 Sample* make_sample(PlayerState& state, const uint8_t* bytes) {
@@ -111,14 +91,6 @@ Sample* make_sample(PlayerState& state, const uint8_t* bytes) {
     sample.data = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(out) + sizeof(Sample));
     repair_loop(sample, type & 3);
     return out;
-}
-
-// The frame at the loop end repeats the frame that playback continues with,
-// so interpolation across the loop end needs no bounds check.
-void write_wrap_frame(Sample& sample) {
-    const uint32_t end = sample.loop_start + sample.loop_length;
-    if (sample.loop_type == LOOP_PINGPONG) sample.data[end] = sample.data[end - 1];
-    if (sample.loop_type == LOOP_FORWARD) sample.data[end] = sample.data[sample.loop_start];
 }
 
 // All sample headers of the instrument come first in the file. Their
@@ -173,6 +145,34 @@ LoadError load_instrument(PlayerState& state, Instrument& instrument) {
 }
 
 }  // namespace
+
+// Cuts the loop to the sample; a loop with nothing left in it is no loop.
+void repair_loop(Sample& sample, uint8_t type_bits) {
+    if (sample.loop_start >= sample.length) sample.loop_start = sample.length;
+    if (uint64_t{sample.loop_start} + sample.loop_length > sample.length) {
+        sample.loop_length = sample.length - sample.loop_start;
+    }
+    if (type_bits == 0 || sample.loop_length == 0) {
+        sample.loop_start = 0;
+        sample.loop_length = sample.length;
+        sample.loop_type = LOOP_NONE;
+    } else {
+        sample.loop_type = type_bits;
+    }
+}
+
+// The arena block of a sample: its header, then length + 3 frames.
+uint64_t sample_block_bytes(uint32_t frames) {
+    return sizeof(Sample) + 2 * uint64_t{frames} + 6;
+}
+
+// The frame at the loop end repeats the frame that playback continues with,
+// so interpolation across the loop end needs no bounds check.
+void write_wrap_frame(Sample& sample) {
+    const uint32_t end = sample.loop_start + sample.loop_length;
+    if (sample.loop_type == LOOP_PINGPONG) sample.data[end] = sample.data[end - 1];
+    if (sample.loop_type == LOOP_FORWARD) sample.data[end] = sample.data[sample.loop_start];
+}
 
 LoadError load_instruments(PlayerState& state) {
     for (uint32_t i = 0; i < state.song.instrument_count; ++i) {

@@ -55,6 +55,9 @@ struct PlayerState {
     // --- Song model and title ---
     Song song;
     char title[21];
+    // What the file says of the program that wrote it (XM: its tracker name
+    // field; MOD: what its tag tells).
+    char tracker_name[32];
     Voice* voices;                    // 2 x channel_count
     Channel* channel_states;          // channel_count
     std::unique_ptr<SongArena> heap;  // the song's arena; null while idle

@@ -19,6 +19,10 @@ constexpr uint8_t LOOP_PINGPONG = 2;
 constexpr uint8_t PACKED_4BIT = 0xAD;
 
 constexpr int MAX_ENVELOPE_POINTS = 12;
+
+// The module format a song was read from; it chooses the rule set that
+// plays it (rules/rule_sets.h).
+enum class SongFormat : uint8_t { xm, mod, s3m, it };
 constexpr int MAX_SAMPLES_PER_INSTRUMENT = 16;
 
 struct PatternCell {
@@ -99,6 +103,7 @@ struct Song {
     uint16_t default_speed;
     uint16_t default_bpm;
     uint8_t order_table[256];
+    SongFormat format;
 };
 
 // The all-zero sample used when a note maps to no sample; outside the arena.

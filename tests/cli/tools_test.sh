@@ -84,9 +84,9 @@ while IFS='|' read -r file message; do
     expect 1 "^tolka-render: $work/$file: $message\$" "$render" "$work/$file" "$work/never.wav"
     [ ! -e "$work/never.wav" ] || fail "$file left an output"
 done <<'TABLE'
-notes.xm|not an XM module
-picture.xm|a PNG image, not an XM module
-nothing.xm|an empty file, not an XM module
+notes.xm|not an XM, MOD, S3M or IT module
+picture.xm|a PNG image, not an XM, MOD, S3M or IT module
+nothing.xm|an empty file, not an XM, MOD, S3M or IT module
 missing.xm|No such file or directory
 TABLE
 expect 1 "^tolka-render: $work/no/such/out.wav: folder '$work/no/such': No such file or directory\$" \

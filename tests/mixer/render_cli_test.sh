@@ -62,7 +62,7 @@ head -c 400 /dev/zero > "$work/zeros.xm"
 "$render" "$work/zeros.xm" "$work/never.wav" 2> "$work/refused.txt"
 [ $? -eq 1 ] || fail "a refused song did not exit with 1"
 [ "$(wc -l < "$work/refused.txt" | tr -d ' ')" = "1" ] || fail "refusal is not one line"
-grep -q "^tolka-render: $work/zeros.xm: not an XM module\$" "$work/refused.txt" ||
+grep -q "^tolka-render: $work/zeros.xm: not an XM, MOD, S3M or IT module\$" "$work/refused.txt" ||
     fail "refusal line: $(cat "$work/refused.txt")"
 [ ! -e "$work/never.wav" ] || fail "a refused song left an output file"
 

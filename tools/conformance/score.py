@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Scores how closely a player plays the XM test suite like the tracker.
+"""Scores how closely a player plays a format's test suite (XM, MOD, ...)
+like the format's own tracker (--suite; the suites: suites.py).
 
-Every file of the suite pans the module's own channels hard left and plays
+Every file of a suite pans the module's own channels hard left and plays
 the tracker's recording of the same passage hard right. The file is rendered
 once (48000 Hz, 16-bit stereo) and its left channel is compared with its
 right one, window by window:
@@ -25,15 +26,17 @@ import subprocess
 import sys
 import tempfile
 import wave
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
 import listening
+import suites
 import xm_recording
 from spectra import (MATCH_FLOOR, PITCH_TOLERANCE_CENTS, PITCH_WINDOW, STEPS_PER_SEMITONE,
                      best_shift, log_spectra)
 import xm_file
-from xm_file import read_song
+from suites import SUITES
 
 RATE = 48000
 # The players: tolka-render's profiles (the --profile given; tolka: none,
@@ -41,42 +44,12 @@ RATE = 48000
 # users; tolka-render still takes "described" for it.
 PROFILES = {"tracker": "tracker", "classic": "classic", "described": "classic", "tolka": None}
 PEERS = ("xmp", "openmpt123")
-# Files without a recording whose two module channels cancel when played
-# right, so that the test stays (nearly) silent; their two output channels
-# are the same centred mix, and they pass when that mix stays quiet.
-# NoteOffFade holds no description; its song name says "Should remain silent".
-QUIET_TESTS = {"DelayCombination.xm", "DelayVolume.xm", "E90.xm", "FineVol-LinkMem.xm",
-               "NoteOffFade.xm", "PanMemory2.xm", "PanSlideMem.xm", "PortaResetDirection.xm",
-               "SamplePortaInInstrument.xm"}
-# Quiet tests whose channels cancel only where their panning envelopes are
-# followed right (their samples are each other's negative).
-QUIET_TESTS |= {"PanSustainRelease.xm", "SetEnvPos.xm"}
-# Files without a recording that say what a right playback sounds like are
-# judged by listening.py (listening.LISTENING_TESTS).
-# Files that never end: their pattern loops forever and so does the
-# recording (a looped sample). Each plays on for the seconds given, past the
-# point where a player would stop at the song's loop, so that more than one
-# pass of the loop is compared.
-ENDLESS_TESTS = {"PatLoop-Infinite.xm": 10.0}
-# Files whose recording is kept in samples of their own instruments, where the
-# module's effects would act on it (global volume) or where it is stereo
-# while the module's channels pan: the module alone is compared with the
-# recorded samples taken from the file, the left one with the left output
-# channel and a right one with the right (xm_recording.py, README.md).
-RECORDED_IN_SAMPLES = {"FT2PanLaw.xm": (2, 3), "GlobalVolume.xm": (2,),
-                       "PanSlideZero.xm": (2, 3)}
-# Files whose recording is the tracker's only for their first seconds: past
-# them the file tests another tracker's extension, and its recording there
-# is that tracker's (README.md). Only the seconds given are judged.
-TRACKER_RECORDED_S = {"PatternDelays.xm": 0.84}
-# Files that pass when they stay silent, so that a player that plays nothing
-# would pass them: each must also show that the player plays its sounds.
-SOUNDS_MUST_PLAY = QUIET_TESTS | {"BidiPrecision.xm"}
+# The suites and the files each judges otherwise than left against right:
+# suites.py.
 QUIET_DBFS = -40.0  # the loudest 20 ms window of a quiet test
 SAME_MIX_DB = 30.0  # left minus right this far below the left: one centred mix
-# The suite lies beside the repository (../shared/conformance/openmpt-xm).
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SUITE = os.path.join(os.path.dirname(REPOSITORY), "shared", "conformance", "openmpt-xm")
+REPOSITORY = suites.REPOSITORY
+SUITE = SUITES["xm"].folder()  # the default suite's folder
 
 LEVEL_WINDOW = RATE // 50  # 20 ms
 FLOOR_DB = 45.0  # below the file's peak: counted as silence
@@ -373,12 +346,12 @@ def quiet_verdict(*channels):
     return verdict, {"loudest_db": loudest}
 
 
-def compared_with_samples(player, program, song, seconds, scratch, out):
+def compared_with_samples(player, program, song, seconds, scratch, out, suite):
     """The module alone against the recording kept in its samples: a mono
     recording against the left output channel, a stereo one side by side,
     with one gain offset for both sides (a silent gap keeps the sides'
     windows apart)."""
-    instruments = RECORDED_IN_SAMPLES[os.path.basename(song)]
+    instruments = suite.recorded_in_samples[os.path.basename(song)]
     alone = os.path.join(scratch, "module-alone.xm")
     xm_recording.module_alone(song, instruments, alone)
     render(player, program, alone, seconds, out)
@@ -460,12 +433,12 @@ def restore_recording_rate(right, song):
     return np.interp(frames * finetune_step_ratio(sample), frames, right, right=0.0)
 
 
-def sounds_play(player, program, song, scratch):
+def sounds_play(player, program, song, scratch, suite):
     """The loudest 20 ms window (dBFS) of the file's channels played alone,
     each with its notes and instruments only (no volumes or effects)."""
     alone, out = os.path.join(scratch, "channel-alone.xm"), render_path(player, scratch, "alone")
     loudest = -180.0
-    parsed = read_song(song)
+    parsed = suite.read_song(song)
     for channel in range(parsed.channels):
         if not any(row[channel][0] for pattern in parsed.patterns for row in pattern):
             continue
@@ -475,30 +448,32 @@ def sounds_play(player, program, song, scratch):
     return loudest
 
 
-def score(player, program, song, seconds, scratch):
-    """The verdict and the figures behind it, of one file."""
+def score(player, program, song, seconds, scratch, suite=SUITES["xm"]):
+    """The verdict and the figures behind it, of one file of `suite`."""
     out = render_path(player, scratch, "render")
     name = os.path.basename(song)
-    if name in RECORDED_IN_SAMPLES:
-        return compared_with_samples(player, program, song, seconds, scratch, out)
-    endless_seconds = ENDLESS_TESTS.get(name) or listening.render_seconds(name)
+    if name in suite.recorded_in_samples:
+        return compared_with_samples(player, program, song, seconds, scratch, out, suite)
+    endless_seconds = suite.endless.get(name) or listening.render_seconds(name)
     render(player, program, song, endless_seconds or seconds, out, endless_seconds is not None)
     left, right = read_stereo(out)
-    if name in SOUNDS_MUST_PLAY:
-        heard = sounds_play(player, program, song, scratch)
+    if name in suite.sounds_must_play:
+        heard = sounds_play(player, program, song, scratch, suite)
         if heard < SOUNDS_PLAY_DBFS:
             return "differs: its sounds do not play", {"text": f"channels alone {heard:.1f} dBFS"}
-    if name in QUIET_TESTS:
+    if name in suite.quiet:
         return quiet_verdict(left, right)
     if name in listening.LISTENING_TESTS:
-        return listening.judge(name, read_song(song), left, right)
+        return listening.judge(name, suite.read_song(song), left, right)
     if loudest_db(left) < QUIET_DBFS and loudest_db(right) < QUIET_DBFS:
         return "differs: nothing heard", {}
     if same_mix(left, right):
         return "not judged: no recording", {}
-    right = restore_recording_rate(right, read_song(song))
-    if name in TRACKER_RECORDED_S:
-        left, right = (side[:int(TRACKER_RECORDED_S[name] * RATE)] for side in (left, right))
+    if suite.finetune_in_steps:
+        right = restore_recording_rate(right, suite.read_song(song))
+    if name in suite.tracker_recorded_s:
+        left, right = (side[:int(suite.tracker_recorded_s[name] * RATE)]
+                       for side in (left, right))
     span = recording_span(right)
     if span is None:
         return "differs: no recording heard", {}
@@ -526,9 +501,9 @@ def default_program():
     return found[0] if found else "tolka-render"
 
 
-def score_safely(player, program, song, seconds, scratch):
+def score_safely(player, program, song, seconds, scratch, suite):
     try:
-        return score(player, program, song, seconds, scratch)
+        return score(player, program, song, seconds, scratch, suite)
     except (subprocess.CalledProcessError, OSError, ValueError) as error:
         return f"failed: {error}", {}
 
@@ -546,43 +521,58 @@ def read_verdicts(path):
     return pinned
 
 
+def score_all(args, tasks):
+    """Scores (player, song) tasks, args.jobs at a time, each in a scratch
+    folder of its own; yields (player, song, result, figures) in the tasks'
+    order as soon as each and those before it are done."""
+    suite = SUITES[args.suite]
+
+    def one(task):
+        player, song = task
+        with tempfile.TemporaryDirectory() as scratch:
+            return score_safely(player, args.program, song, args.seconds, scratch, suite)
+
+    with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for (player, song), (result, figures) in zip(tasks, pool.map(one, tasks)):
+            yield player, song, result, figures
+
+
 def check(args, songs):
     """Scores every pinned file with every pinned player and fails when a
     file that passed no longer does. Files that pass where they differed are
     listed, so that the pin can be moved up with --pin."""
     pinned = read_verdicts(args.check)
     wanted = {os.path.basename(song) for song in songs} if args.songs else None
+    tasks = [(player, os.path.join(args.suite_dir, name))
+             for player, files in pinned.items() for name in files
+             if wanted is None or name in wanted]
     worse = better = 0
-    with tempfile.TemporaryDirectory() as scratch:
-        for player, files in pinned.items():
-            for name, was in files.items():
-                if wanted is not None and name not in wanted:
-                    continue
-                song = os.path.join(args.suite, name)
-                result, figures = score_safely(player, args.program, song, args.seconds, scratch)
-                now = "pass" if result == "pass" else "differs"
-                if was == "pass" and now != "pass":
-                    worse += 1
-                    print(f"worse: {name} {player}: {result} {figures_text(figures)}", flush=True)
-                elif was != "pass" and now == "pass":
-                    better += 1
-                    print(f"better: {name} {player} now passes (pin it with --pin)", flush=True)
+    for player, song, result, figures in score_all(args, tasks):
+        name = os.path.basename(song)
+        was = pinned[player][name]
+        now = "pass" if result == "pass" else "differs"
+        if was == "pass" and now != "pass":
+            worse += 1
+            print(f"worse: {name} {player}: {result} {figures_text(figures)}", flush=True)
+        elif was != "pass" and now == "pass":
+            better += 1
+            print(f"better: {name} {player} now passes (pin it with --pin)", flush=True)
     print(f"\ncheck: {worse} verdict(s) worse, {better} better than {args.check}")
     return 1 if worse else 0
 
 
 def pin(args, songs):
-    """Writes the verdicts of the tolka profiles for every file."""
-    players = ("tracker", "classic")
+    """Writes the verdicts of the suite's pinned tolka players for every file."""
+    players = SUITES[args.suite].pinned_players
     lines = ["# Per-file conformance verdicts of the tolka profiles, checked by",
              "# `tools/conformance/score.py --check` (written by --pin)."]
-    with tempfile.TemporaryDirectory() as scratch:
-        for song in songs:
-            words = [os.path.basename(song)]
-            for player in players:
-                result, _ = score_safely(player, args.program, song, args.seconds, scratch)
-                words.append(f"{player}={'pass' if result == 'pass' else 'differs'}")
-            lines.append(" ".join(words))
+    verdicts = {}
+    tasks = [(player, song) for song in songs for player in players]
+    for player, song, result, _ in score_all(args, tasks):
+        verdicts.setdefault(song, []).append(
+            f"{player}={'pass' if result == 'pass' else 'differs'}")
+    for song in songs:
+        lines.append(" ".join([os.path.basename(song)] + verdicts[song]))
     with open(args.pin, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
     return 0
@@ -597,18 +587,27 @@ def main():
                              "xmp or openmpt123 (default tracker)")
     parser.add_argument("--program", default=default_program(), help="the tolka-render to run")
     parser.add_argument("--seconds", type=float, default=90, help="longest render (90)")
-    parser.add_argument("--suite", default=SUITE, help="folder of the suite's files")
+    parser.add_argument("--suite", default="xm", choices=list(SUITES),
+                        help="the format whose suite is scored (default xm)")
+    parser.add_argument("--suite-dir", help="folder of the suite's files "
+                        "(default ../shared/conformance/openmpt-FORMAT beside the repository)")
+    parser.add_argument("--jobs", "-j", type=int, default=2,
+                        help="files rendered and scored at once (2)")
     parser.add_argument("--markdown", action="store_true", help="print a Markdown table")
     parser.add_argument("--check", metavar="VERDICTS",
                         help="score the pinned files with the pinned players; exit 1 when a "
                              "pinned pass no longer passes")
     parser.add_argument("--pin", metavar="VERDICTS",
-                        help="write the verdicts of both tolka profiles to VERDICTS")
+                        help="write the verdicts of the suite's tolka players (XM: both "
+                             "profiles) to VERDICTS")
     parser.add_argument("songs", nargs="*", help="files to score (all of the suite's)")
     args = parser.parse_args()
-    songs = args.songs or sorted(glob.glob(os.path.join(args.suite, "*.xm")), key=str.lower)
+    suite = SUITES[args.suite]
+    args.suite_dir = args.suite_dir or suite.folder()
+    songs = args.songs or sorted(glob.glob(os.path.join(args.suite_dir, "*" + suite.extension)),
+                                 key=str.lower)
     if not songs:
-        print(f"score: no .xm files in {args.suite}", file=sys.stderr)
+        print(f"score: no {suite.extension} files in {args.suite_dir}", file=sys.stderr)
         return 77 if args.check else 1
     if args.check:
         return check(args, songs)
@@ -618,15 +617,13 @@ def main():
     if args.markdown:
         print("| file | verdict | figures |")
         print("|---|---|---|")
-    with tempfile.TemporaryDirectory() as scratch:
-        for song in songs:
-            name = os.path.basename(song)
-            result, figures = score_safely(args.player, args.program, song, args.seconds, scratch)
-            passed += result == "pass"
-            if args.markdown:
-                print(f"| {name} | {result} | {figures_text(figures)} |", flush=True)
-            else:
-                print(f"{name:<28} {result:<28} {figures_text(figures)}", flush=True)
+    for _, song, result, figures in score_all(args, [(args.player, song) for song in songs]):
+        name = os.path.basename(song)
+        passed += result == "pass"
+        if args.markdown:
+            print(f"| {name} | {result} | {figures_text(figures)} |", flush=True)
+        else:
+            print(f"{name:<28} {result:<28} {figures_text(figures)}", flush=True)
     print(f"\n{args.player}: {passed} of {len(songs)} files play like the recording")
     return 0
 

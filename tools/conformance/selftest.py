@@ -6,10 +6,10 @@ passage, notes of a decaying tone every 120 ms, spoils the render in one
 way and checks the verdict: every rule must fail the fault it is there for
 and pass the same fault made smaller than its threshold. The rules that
 read a suite file (a quiet test that a silent player would pass) run when
-the suite is found (--suite, default ../shared/conformance/openmpt-xm beside
+the suite is found (--suite-dir, default ../shared/conformance/openmpt-xm beside
 the repository) and are skipped otherwise.
 
-    tools/conformance/selftest.py [--suite DIR]
+    tools/conformance/selftest.py [--suite-dir DIR]
 
 Exit status 0 when every case gives its verdict, 1 otherwise.
 """
@@ -124,7 +124,7 @@ def silent_player_cases(suite):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--suite", default=score.SUITE, help="folder of the suite's files")
+    parser.add_argument("--suite-dir", default=score.SUITE, help="folder of the XM suite's files")
     args = parser.parse_args()
     failures = 0
     for name, left, right, expected in comparison_cases():
@@ -132,7 +132,7 @@ def main():
         right_verdict = result == "pass" if expected == "pass" else expected in result
         failures += not right_verdict
         print(f"{'ok' if right_verdict else 'FAIL'}: {name} ({result})")
-    for name, held in rate_cases() + silent_player_cases(args.suite):
+    for name, held in rate_cases() + silent_player_cases(args.suite_dir):
         failures += not held
         print(f"{'ok' if held else 'FAIL'}: {name}")
     if failures:
