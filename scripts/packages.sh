@@ -14,6 +14,10 @@ TOLKA_FUZZ_PACKAGES="clang libclang-rt-dev libarchive-tools"
 # The Windows build (scripts/test-windows): both MinGW-w64 cross compilers,
 # GoogleTest's source, wine to run the 64-bit programs, zip for the archives.
 TOLKA_WINDOWS_PACKAGES="cmake ninja-build mingw-w64 googletest wine64 zip unzip python3 xvfb xauth xdotool x11-utils imagemagick"
+# The browser build (scripts/web) and its test in a real browser: Debian's
+# emscripten (with the node modules its tools need), Chromium driven through
+# its DevTools protocol by tests/web (python3-websocket).
+TOLKA_WEB_PACKAGES="emscripten node-acorn chromium python3-websocket"
 
 # Installs the packages of the given lists that are not installed yet.
 tolka_install_missing() {

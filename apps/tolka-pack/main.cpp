@@ -17,6 +17,7 @@
 #include "packs/limits.h"
 #include "packs/manifest.h"
 #include "packs/pack.h"
+#include "packs/web_listing.h"
 #include "platform/directory.h"
 
 namespace {
@@ -30,10 +31,15 @@ constexpr char USAGE[] =
     "usage: tolka-pack [options] PACK -o NAME\n"
     "Writes one program that opens straight onto PACK (a folder or an archive):\n"
     "the viewer with the pack's art, songs and tolka.toml appended.\n"
-    "  -o, --output NAME   the program to write (NAME.exe with --windows)\n"
+    "  -o, --output NAME   the program to write (NAME.exe with --windows; the\n"
+    "                      folder of the page with --web)\n"
     "  --linux             a Linux program (the default)\n"
     "  --windows           a Windows program, from the Windows viewer given by --viewer\n"
-    "  --viewer FILE       the viewer to start from (default: tolka beside tolka-pack)\n"
+    "  --web               a web page: index.html, the viewer for the browser and the\n"
+    "                      pack's files, for any web server\n"
+    "  --viewer FILE       the viewer to start from (default: tolka beside tolka-pack;\n"
+    "                      with --web the folder of the browser's page, default web/\n"
+    "                      beside tolka-pack)\n"
     "  -h, --help          show this text\n"
     "  -V, --version       print the version\n";
 
@@ -42,6 +48,7 @@ struct PackOptions {
     std::string output;
     std::string viewer;
     bool windows = false;
+    bool web = false;
 };
 
 const OptionRow<PackOptions> OPTION_TABLE[] = {
@@ -54,6 +61,8 @@ const OptionRow<PackOptions> OPTION_TABLE[] = {
     // --windows: a Windows program, NAME.exe.
     {"--windows", nullptr, nullptr, "",
      [](PackOptions& o, const char*) { return o.windows = true; }},
+    // --web: a folder with the page, the browser's viewer and the pack.
+    {"--web", nullptr, nullptr, "", [](PackOptions& o, const char*) { return o.web = true; }},
     // --viewer FILE: the viewer program the pack is appended to.
     {"--viewer", nullptr, "FILE", "--viewer needs a program file",
      [](PackOptions& o, const char* v) { return !(o.viewer = v).empty(); }},
@@ -184,6 +193,77 @@ int fuse(const PackOptions& options) {
     return 0;
 }
 
+// The page's own files, as the browser build leaves them.
+constexpr const char* PAGE_FILES[] = {"index.html", "tolka-page.js", "tolka-audio.js", "tolka.js",
+                                      "tolka.wasm"};
+
+std::string default_web_page() {
+    const fs::path self = program_file();
+    return self.empty() ? std::string("web") : (self.parent_path() / "web").string();
+}
+
+bool write_file(const fs::path& path, const void* bytes, size_t size) {
+    std::FILE* out = std::fopen(path.string().c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
+// The pack's art, songs and manifest under DIR/pack, as the page fetches
+// them; the files written, for the listing.
+std::vector<WebFile> write_web_pack(const Pack& pack, const fs::path& folder, std::string& error) {
+    std::vector<WebFile> files;
+    for (const PackEntry* entry : entries_to_fuse(pack)) {
+        const EntryBytes bytes = pack.read(entry->name, entry_limit(entry->name));
+        if (!bytes.ok() || entry->name.find_first_of("\r\n") != std::string::npos) {
+            std::fprintf(stderr, "tolka-pack: skipped %s\n",
+                         bytes.ok() ? entry->name.c_str() : bytes.error.c_str());
+            continue;
+        }
+        const fs::path target = folder / "pack" / fs::u8path(entry->name);
+        std::error_code made;
+        fs::create_directories(target.parent_path(), made);
+        if (made || !write_file(target, bytes.bytes.data(), bytes.bytes.size())) {
+            error = "cannot write '" + target.string() + "'";
+            return files;
+        }
+        files.push_back(WebFile{entry->name, bytes.bytes.size()});
+        std::printf("  %10zu  %s\n", bytes.bytes.size(), entry->name.c_str());
+    }
+    return files;
+}
+
+int write_web_page(const PackOptions& options) {
+    PackOpening opened = open_pack(options.pack);
+    if (!opened.pack) return fail(opened.error);
+    for (const std::string& note : opened.pack->notes) {
+        std::fprintf(stderr, "tolka-pack: %s\n", note.c_str());
+    }
+    const ManifestReading manifest = read_manifest(*opened.pack);
+    if (!manifest.error.empty()) std::fprintf(stderr, "tolka-pack: %s\n", manifest.error.c_str());
+    const fs::path page = options.viewer.empty() ? default_web_page() : options.viewer;
+    const fs::path folder = options.output;
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) return fail("cannot make the folder '" + folder.string() + "'");
+    for (const char* name : PAGE_FILES) {
+        std::error_code copied;
+        fs::copy_file(page / name, folder / name, fs::copy_options::overwrite_existing, copied);
+        if (copied) return fail("cannot copy the page's '" + (page / name).string() + "'");
+    }
+    std::printf("%s: the page and\n", folder.string().c_str());
+    std::string error;
+    const std::vector<WebFile> files = write_web_pack(*opened.pack, folder, error);
+    if (!error.empty()) return fail(error);
+    const std::string listing =
+        write_web_listing(files, manifest.manifest ? &*manifest.manifest : nullptr);
+    if (!write_file(folder / WEB_LISTING_NAME, listing.data(), listing.size())) {
+        return fail("cannot write '" + (folder / WEB_LISTING_NAME).string() + "'");
+    }
+    std::printf("%s: %zu files of the pack\n", folder.string().c_str(), files.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,5 +275,5 @@ int main(int argc, char** argv) {
     if (line.operands.empty()) return argument_error(PROGRAM, "no pack named");
     if (options.output.empty()) return argument_error(PROGRAM, "no program named (-o NAME)");
     options.pack = line.operands.front();
-    return fuse(options);
+    return options.web ? write_web_page(options) : fuse(options);
 }

@@ -21,7 +21,8 @@ namespace {
 constexpr uint32_t SUM_SCALE = 16320;
 constexpr uint32_t SUM_HALF = SUM_SCALE / 2;
 constexpr uint32_t SAMPLE_MAX = 0x7FFF;
-constexpr uint32_t UNITY = 0x8000;
+// Used by the SSE2 form only.
+[[maybe_unused]] constexpr uint32_t UNITY = 0x8000;
 
 // The reference over a stretch of frames: used for master volumes above
 // unity, for the frames after the last whole group, and off x86-64.

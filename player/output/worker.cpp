@@ -1,82 +1,30 @@
 #include "player/output/worker.h"
 
-#include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
-#include "platform/audio.h"
 #include "platform/thread_priority.h"
-#include "player/mixing/renderer.h"
-#include "player/output/output_stream.h"
+#include "player/output/worker_refill.h"
 
 namespace tolka {
 
 namespace {
 
 constexpr auto POLL_PAUSE = std::chrono::milliseconds(5);
-constexpr uint32_t BLOCK_SHIFT = 12;  // 4096 bytes per block of the ring
-// Blocks of silence played after a no-loop song's last block before the
-// device is reset: the sound system holds audio it has already taken from
-// the ring (SDL's buffer and the server's), about 85 ms.
-constexpr int32_t DRAIN_MARGIN_BLOCKS = 4;
 
-int32_t played_block(PlayerState& state) {
-    return static_cast<int32_t>((audio_position_bytes(state.wave_out) >> BLOCK_SHIFT) &
-                                (RING_BLOCKS - 1));
-}
-
-// The no-loop end was found on this thread and the device has played the
-// song out: release it here, under the lock that start and stop take for
-// their releases.
-void release_ended_song(PlayerState& state) {
-    std::lock_guard guard(state.lifetime_lock);
-    stream_release(state);
-}
-
-// After the song's last block: a finished block becomes silence that keeps
-// the last position word, so the device never plays old blocks again.
-void render_silence(PlayerState& state) {
-    const int32_t last = (state.write_index + RING_BLOCKS - 1) % RING_BLOCKS;
-    const uint32_t position = state.block_info[last].position.load(std::memory_order_relaxed);
-    std::fill(std::begin(state.output_ring[state.write_index]),
-              std::end(state.output_ring[state.write_index]), int16_t{0});
-    BlockInfo& info = state.block_info[state.write_index];
-    info.level.store(0, std::memory_order_relaxed);
-    info.position.store(position, std::memory_order_relaxed);
-    state.write_index = (state.write_index + 1) % RING_BLOCKS;
-}
-
-// Refills every block the device has finished, then polls again. The play
-// index follows the blocks rendered while not paused, so a pause leaves it
-// behind the device for good. Once a no-loop song has ended, the blocks are
-// refilled with silence until the device has left the song's last block
-// and DRAIN_MARGIN_BLOCKS more (what the sound system buffers after the
-// byte count), and only then is the device reset.
+// Refills every block the device has finished, then polls again, with a
+// pause before each block. The device's block is read once per round, so a
+// round never chases a device that moves meanwhile.
 void run_worker(PlayerState& state) {
-    int32_t silent_blocks = 0;
+    RefillProgress progress;
     for (;;) {
         int32_t device_block = played_block(state);
         for (;;) {
             std::this_thread::sleep_for(POLL_PAUSE);
             if (state.stop_request.load(std::memory_order_acquire) != 0) return;
             if (state.write_index == device_block) break;
-            if (state.paused.load(std::memory_order_relaxed) == 0) {
-                uint8_t next = static_cast<uint8_t>((state.play_index.load() + 1) % RING_BLOCKS);
-                state.play_index.store(next, std::memory_order_release);
-            }
-            if (state.song_ended.load(std::memory_order_acquire) == 0) {
-                render_block(state);
-                continue;
-            }
-            // The 16th silent refill is the song's last block itself: the
-            // device has left it.
-            if (++silent_blocks >= RING_BLOCKS + DRAIN_MARGIN_BLOCKS) {
-                release_ended_song(state);
-                return;
-            }
-            render_silence(state);
+            if (!refill_block(state, progress)) return;
         }
     }
 }
