@@ -3,7 +3,9 @@
 // reports how many bytes of them it has played. Without blocks it plays
 // silence, which is not counted. A restart message starts a new generation:
 // blocks of an older one are dropped.
-const REPORT_FRAMES = 256; // about every 5 ms, as often as the desktop worker polls
+// Once a block of the ring (1024 frames, 21 ms): the refills go a block at a
+// time, and the program sends 8 blocks ahead.
+const REPORT_FRAMES = 1024;
 
 class TolkaOutput extends AudioWorkletProcessor {
   constructor() {

@@ -24,6 +24,7 @@
 
   const page = {
     frames: 0,
+    firstFrameMs: null, // performance.now() when the first frame was put: ms since the navigation began
     firstFrame: null,
     audioCapture: null,
     sound: null, // the AudioContext and worklet node, once started
@@ -148,8 +149,9 @@
       putPixels(pointer, x, y, width, height) {
         const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
         context.putImageData(new ImageData(pixels, width, height), x, y);
-        if (page.frames++ === 0 && captureSeconds > 0) {
-          page.firstFrame = context.getImageData(0, 0, canvas.width, canvas.height);
+        if (page.frames++ === 0) {
+          page.firstFrameMs = performance.now();
+          if (captureSeconds > 0) page.firstFrame = context.getImageData(0, 0, canvas.width, canvas.height);
         }
       },
       closed() {
