@@ -46,6 +46,9 @@ WebWindow& web() {
 EM_JS(void, page_put_pixels, (const uint8_t* rgba, int x, int y, int width, int height), {
     Module.tolkaPage.putPixels(rgba, x, y, width, height);
 });
+EM_JS(void, page_set_caption, (const char* caption), {
+    document.title = UTF8ToString(caption);
+});
 EM_JS(void, page_window_closed, (), {
     Module.tolkaPage.closed();
 });
@@ -105,6 +108,7 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     WebWindow& w = web();
     if (w.open) return DIALOG_FAILED;
     const ClientSize size = dialog_client_size(dialog);
+    page_set_caption(dialog.caption);
     w.start_ms = emscripten_get_now();
     if (!dialog_start(w.window.core, &w.window, proc, size.width, size.height, 0)) {
         return DIALOG_FAILED;

@@ -4,11 +4,14 @@ tools: the first frame equals tolka-snap's picture at time 0 pixel for
 pixel, Right shows the art tolka-snap shows after Right, S puts the next
 song's title into the lower scroller, and the first seconds the worklet
 played equal tolka-render's render of the first song sample for sample.
-A page whose pack files are missing or damaged still runs and shows
+A page that tolka-pack --web wrote for another pack, with a manifest,
+shows that pack as tolka-snap does, in the manifest's order and with its
+title. A page whose pack files are missing or damaged still runs and shows
 "No File Loaded".
 
 usage: page_test.py --page build/web --snap TOLKA_SNAP --render TOLKA_RENDER
                     --pack pack --song pack/music/brisk/tideline.xm
+                    --tolka-pack TOLKA_PACK --page-files build/web-wasm/page
 """
 
 import argparse
@@ -85,9 +88,10 @@ def differing_pixels(a, b):
     return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3])
 
 
-def snap(args, folder, *options):
+def snap(args, folder, *options, pack=None):
     png = os.path.join(folder, "snap.png")
-    result = subprocess.run([args.snap, "--root", args.pack, "--png", png, "--state", *options],
+    result = subprocess.run([args.snap, "--root", pack or args.pack, "--png", png, "--state",
+                             *options],
                             check=True, capture_output=True, text=True)
     return png_rgb(png)[2], json.loads(result.stdout.strip().splitlines()[-1])
 
@@ -163,6 +167,39 @@ def check_pack_page(browser, url, args, scratch, checks):
                  "S changes the lower scroller's title", expected.strip())
 
 
+def check_listed_pack(browser, args, scratch, checks):
+    """Another pack, with a manifest, made into a page by tolka-pack --web."""
+    pack = os.path.join(scratch, "listed")
+    os.makedirs(os.path.join(pack, "art"))
+    os.makedirs(os.path.join(pack, "tunes"))
+    with open(os.path.join(pack, "art", "hello.ans"), "wb") as art:
+        art.write(b"\x1b[1;33mhello \x1b[44mfrom the web\x1b[0m\r\n" * 30)
+    music = os.path.dirname(args.song)
+    shutil.copy(os.path.join(music, "copperleaf.xm"), os.path.join(pack, "tunes", "a.xm"))
+    shutil.copy(os.path.join(music, "nightbus.xm"), os.path.join(pack, "tunes", "b.xm"))
+    with open(os.path.join(pack, "tolka.toml"), "w") as manifest:
+        manifest.write('title = "Web Test"\nplaylist = ["tunes/b.xm", "tunes/a.xm"]\n')
+    page = os.path.join(scratch, "listed-page")
+    subprocess.run([args.tolka_pack, "--web", pack, "-o", page, "--viewer", args.page_files],
+                   check=True, capture_output=True)
+    expected_first, _ = snap(args, scratch, "--ms", "0", pack=pack)
+    _, expected_state = snap(args, scratch, "--ms", "400", pack=pack)
+    server, url = serve(page)
+    try:
+        browser.command("Page.navigate", url=url + "index.html?capture=1")
+        browser.wait_for("window.tolkaPage && tolkaPage.firstFrame !== null", 30, "the first frame")
+        first = rgba_to_rgb(browser.bytes_of("tolkaPage.firstFrame.data"))
+        checks.check(first == expected_first, "another pack's page: the first frame equals tolka-snap's",
+                     "%d pixels differ" % differing_pixels(first, expected_first))
+        browser.wait_for("Module.UTF8ToString(Module._tolka_web_title_line()) === %s"
+                         % json.dumps(expected_state["title_line"]), 10, "the manifest's first song")
+        caption = browser.evaluate("document.title")
+        checks.check(caption == "tolka :: Web Test", "the manifest's title and playlist order",
+                     caption + ", " + expected_state["title_line"].strip())
+    finally:
+        server.shutdown()
+
+
 def check_damaged_pack(browser, page_folder, scratch, checks):
     """Pack files that are missing or damaged: the viewer still runs."""
     folder = os.path.join(scratch, "damaged")
@@ -185,7 +222,8 @@ def check_damaged_pack(browser, page_folder, scratch, checks):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--page", "--snap", "--render", "--pack", "--song"):
+    for option in ("--page", "--snap", "--render", "--pack", "--song", "--tolka-pack",
+                   "--page-files"):
         parser.add_argument(option, required=True)
     parser.add_argument("--chromium", default="chromium")
     args = parser.parse_args()
@@ -195,6 +233,7 @@ def main():
     browser = Browser(args.chromium)
     try:
         check_pack_page(browser, url, args, scratch, checks)
+        check_listed_pack(browser, args, scratch, checks)
         check_damaged_pack(browser, args.page, scratch, checks)
     finally:
         for message in browser.console_messages():
