@@ -178,6 +178,9 @@
       if (page.sound === null) say('click or press a key for sound');
       requestAnimationFrame(frame);
     }],
+    // The program could not be fetched or started: said on the page rather
+    // than a page that stays at "loading".
+    onAbort: (reason) => say('tolka could not start: ' + reason),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
