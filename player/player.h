@@ -29,6 +29,9 @@ void player_stop();
 void player_pause();
 void player_resume();
 void player_set_volume(uint32_t level);
+// The stereo separation, 0..100 percent, of the next songs that pan hard
+// left and right (MOD); 100 until set.
+void player_set_separation(uint32_t percent);
 void player_set_order(uint32_t order);
 uint32_t player_get_levels();
 uint32_t player_get_position();

@@ -1,5 +1,7 @@
 #include "apps/common/command_line.h"
 
+#include <string_view>
+
 #include <getopt.h>
 
 #include <cstdio>
@@ -141,6 +143,20 @@ int argument_error(const char* program, const std::string& error) {
 
 const char* tolka_version() {
     return TOLKA_VERSION;
+}
+
+bool parse_separation(const char* text, uint32_t& percent) {
+    constexpr size_t MAX_DIGITS = 3;
+    const std::string_view digits = text;
+    if (digits.empty() || digits.size() > MAX_DIGITS) return false;
+    uint32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (value > 100) return false;
+    percent = value;
+    return true;
 }
 
 }  // namespace tolka

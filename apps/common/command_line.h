@@ -76,4 +76,8 @@ int argument_error(const char* program, const std::string& error);
 // The version of the tools, "0.1".
 const char* tolka_version();
 
+// --separation PERCENT of the tools that play: a whole number 0..100.
+constexpr uint32_t DEFAULT_SEPARATION = 100;
+bool parse_separation(const char* text, uint32_t& percent);
+
 }  // namespace tolka

@@ -191,6 +191,7 @@ int play_list(const PlayOptions& options) {
     bool all_played = true;
     bool device_checked = false;
     size_t index = 0;
+    player_set_separation(options.separation);
     while (index < order.size()) {
         const std::string& path = options.songs[order[index]];
         const uint32_t profile_flag =

@@ -14,6 +14,9 @@ const OptionRow<PlayOptions> OPTION_TABLE[] = {
     // --profile P: the playback profile, classic or tracker ("described": classic).
     {"--profile", "-p", "P", "--profile needs classic or tracker",
      [](PlayOptions& o, const char* v) { return profile_from_name(v, o.profile); }},
+    // --separation PERCENT: the stereo separation of MOD's hard-panned channels.
+    {"--separation", nullptr, "PERCENT", "--separation needs a percentage from 0 to 100",
+     [](PlayOptions& o, const char* v) { return parse_separation(v, o.separation); }},
 };
 
 }  // namespace
@@ -40,6 +43,8 @@ const char* play_usage_text() {
            "  -p, --profile P  playback profile: classic (the default, as the\n"
            "                   viewer plays) or tracker (follows the tracker the\n"
            "                   format comes from where the two differ)\n"
+           "  --separation P   stereo separation of MOD songs' hard left and right\n"
+           "                   channels, 0 (mono) to 100 (the default)\n"
            "  -h, --help       show this text\n"
            "  -V, --version    print the version\n"
            "Keys in a terminal: n next song, p previous song, space pause/resume,\n"

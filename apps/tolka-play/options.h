@@ -14,6 +14,7 @@ struct PlayOptions {
     bool no_loop = false;
     bool shuffle = false;
     PlaybackProfile profile = PlaybackProfile::classic;
+    uint32_t separation = DEFAULT_SEPARATION;  // --separation: percent, MOD's channels
 };
 
 struct ParsedPlayOptions {

@@ -43,7 +43,7 @@ int show_info(const RenderOptions& options) {
     int status = 0;
     for (size_t i = 0; i < options.songs.size(); ++i) {
         const std::string& song = options.songs[i];
-        LoadedSong loaded = load_song_file(song, MASTER_VOLUME_UNITY, options.profile);
+        LoadedSong loaded = load_song_file(song, MASTER_VOLUME_UNITY, options.profile, options.separation);
         if (!loaded.state) {
             std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
             status = 1;
@@ -74,7 +74,8 @@ int render_single(const RenderOptions& options) {
         return 1;
     }
     LoadedSong loaded =
-        load_song_file(song, master_volume_gain(options.volume_level), options.profile);
+        load_song_file(song, master_volume_gain(options.volume_level), options.profile,
+                       options.separation);
     if (!loaded.state) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
         return 1;

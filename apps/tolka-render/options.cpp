@@ -131,6 +131,11 @@ const OptionRow<ParseState> OPTION_TABLE[] = {
     // --profile P: the playback profile, classic or tracker ("described": classic).
     {"--profile", nullptr, "P", "--profile needs classic or tracker",
      [](ParseState& s, const char* v) { return profile_from_name(v, s.parsed.options.profile); }},
+    // --separation PERCENT: the stereo separation of MOD's hard-panned channels.
+    {"--separation", nullptr, "PERCENT", "--separation needs a percentage from 0 to 100",
+     [](ParseState& s, const char* v) {
+         return parse_separation(v, s.parsed.options.separation);
+     }},
     // --info: the header facts and the played-once length; nothing rendered.
     {"--info", nullptr, nullptr, "",
      [](ParseState& s, const char*) {
@@ -268,8 +273,11 @@ const char* usage_text() {
            "  --profile P    playback profile: classic (the default, as the\n"
            "                 viewer plays) or tracker (follows the tracker the\n"
            "                 format comes from where the two differ)\n"
-           "  --info         print each song's header facts (title, channels, song\n"
-           "                 length, patterns, instruments, period table, speed,\n"
+           "  --separation P stereo separation of MOD songs' hard left and right\n"
+           "                 channels, 0 (mono) to 100 (the default)\n"
+           "  --info         print each song's header facts (title, format,\n"
+           "                 tracker, channels, song length, patterns,\n"
+           "                 instruments, period table, speed,\n"
            "                 BPM), its played-once length and loop point, and\n"
            "                 render nothing\n"
            "  -h, --help     show this text\n"

@@ -26,6 +26,7 @@ struct RenderOptions {
     uint32_t jobs = 0;  // -j N; 0: one per core
     bool info_only = false;
     PlaybackProfile profile = PlaybackProfile::classic;
+    uint32_t separation = DEFAULT_SEPARATION;  // --separation: percent, MOD's channels
 };
 
 struct ParsedOptions {

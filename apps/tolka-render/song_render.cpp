@@ -37,7 +37,7 @@ std::string seconds_text(uint64_t frames) {
 }  // namespace
 
 LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
-                          PlaybackProfile profile) {
+                          PlaybackProfile profile, uint32_t separation) {
     LoadedSong loaded;
     // The system and the file layer say why a file can't be read; the
     // loader would only see a song of length 0.
@@ -51,6 +51,7 @@ LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
     }
     file_close(file);
     auto state = make_player_state();
+    state->separation_cut = static_cast<uint8_t>(DEFAULT_SEPARATION - separation);
     const uint32_t profile_flag = profile == PlaybackProfile::tracker ? PLAY_PROFILE_TRACKER : 0;
     const LoadError error = open_song(*state, path.c_str(), 0, SOURCE_FILE | profile_flag);
     if (error != LoadError::none) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/common/command_line.h"
 #include "apps/tolka-render/audio_output.h"
 #include "apps/tolka-render/options.h"
 #include "player/sequencing/song_length.h"
@@ -26,7 +27,10 @@ struct LoadedSong {
 // the viewer does, so that what it refuses (a folder, a FIFO, a device, a
 // damaged song) it refuses alike. The end of a no-loop song is recorded in
 // song_ended, since no output stream is there to stop.
-LoadedSong load_song_file(const std::string& path, uint32_t master_volume, PlaybackProfile profile);
+// `separation`: the stereo separation in percent of formats that pan hard
+// left and right (MOD).
+LoadedSong load_song_file(const std::string& path, uint32_t master_volume, PlaybackProfile profile,
+                          uint32_t separation = DEFAULT_SEPARATION);
 
 enum class StopReason : uint8_t { song_end, loop_point, loops_done, time_limit, no_end_found };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "player/song/player_state.h"
 
@@ -104,10 +105,15 @@ struct TableRow {
 // put in place of its own.
 template <typename Handler, size_t N>
 std::array<Handler, N> with_rows(const std::array<Handler, N>& base, size_t first,
-                                 std::initializer_list<TableRow<Handler>> rows) {
+                                 std::span<const TableRow<Handler>> rows) {
     std::array<Handler, N> table = base;
     for (const TableRow<Handler>& row : rows) table.at(row.number - first) = row.handler;
     return table;
+}
+template <typename Handler, size_t N>
+std::array<Handler, N> with_rows(const std::array<Handler, N>& base, size_t first,
+                                 std::initializer_list<TableRow<Handler>> rows) {
+    return with_rows(base, first, std::span<const TableRow<Handler>>(rows.begin(), rows.size()));
 }
 
 // Runs the cell's effect on tick 0 or on a later tick through `table`.

@@ -1,6 +1,7 @@
 // The public operations on the process-wide PlayerState.
 #include "player/player.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -49,6 +50,11 @@ void player_resume() {
 
 void player_set_volume(uint32_t level) {
     set_master_volume_level(process_player(), level);
+}
+
+void player_set_separation(uint32_t percent) {
+    constexpr uint32_t FULL = 100;
+    process_player().separation_cut = static_cast<uint8_t>(FULL - std::min(percent, FULL));
 }
 
 void player_set_order(uint32_t order) {

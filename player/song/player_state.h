@@ -79,6 +79,11 @@ struct PlayerState {
     // pattern sets it back to 0. The classic profile never sets it.
     int32_t pattern_start_row;
     uint8_t no_loop;
+    // Percent taken off the full stereo separation of formats whose songs
+    // pan hard left and right (MOD): 0, the default, keeps hard panning;
+    // 100 plays them mono. Set before the song starts; the tools' option
+    // --separation gives 100 minus it.
+    uint8_t separation_cut;
     PlaybackProfile profile;  // chosen by the song start, fixed while it plays
     const RuleSet* rules;     // the profile's rule set (rules/rule_sets.h)
     // Called by sequencer_step when a no-loop song has played its last row;

@@ -19,6 +19,7 @@
 #include "player/output/master_volume.h"
 #include "player/song/loader.h"
 #include "tests/sequencer/song_rig.h"
+#include "tests/support/mod_writer.h"
 
 namespace tolka {
 namespace {
@@ -26,6 +27,15 @@ namespace {
 constexpr uint64_t TICK = 960;  // frames per tick at 125 BPM
 constexpr uint64_t ROW = 6 * TICK;
 constexpr uint8_t FX_B = 0x0B, FX_D = 0x0D, FX_E = 0x0E, FX_F = 0x0F;
+
+// A 4-channel MOD playing `orders` empty patterns, one per order.
+ModSong mod_song_of(uint8_t orders) {
+    ModSong song;
+    song.orders.clear();
+    for (uint8_t o = 0; o < orders; ++o) song.orders.push_back(o);
+    song.patterns.resize(orders);
+    return song;
+}
 
 XmSong song_of(std::vector<uint16_t> pattern_rows, std::vector<uint8_t> orders,
                uint16_t channels = 1) {
@@ -37,9 +47,16 @@ XmSong song_of(std::vector<uint16_t> pattern_rows, std::vector<uint8_t> orders,
     return song;
 }
 
+// A case's song as its file's bytes, written by the XM or the MOD writer.
+struct SongFile {
+    std::vector<uint8_t> bytes;
+    SongFile(const XmSong& song) : bytes(write_xm(song)) {}    // NOLINT: implicit on purpose
+    SongFile(const ModSong& song) : bytes(write_mod(song)) {}  // NOLINT: implicit on purpose
+};
+
 // The frames that render_block produces for a no-loop song up to its end.
-uint64_t rendered_frames(const XmSong& song) {
-    auto state = load_xm(write_xm(song));
+uint64_t rendered_frames(const SongFile& song) {
+    auto state = load_xm(song.bytes);
     state->no_loop = 1;
     state->on_song_end = [](PlayerState& s) { s.song_ended.store(1); };
     uint64_t frames = 0;
@@ -53,7 +70,7 @@ uint64_t rendered_frames(const XmSong& song) {
 
 struct Case {
     const char* name;
-    XmSong song;
+    SongFile song;
     SongEnd end;
     uint64_t frames;
     int32_t loop_order = 0;
@@ -131,12 +148,29 @@ std::vector<Case> cases() {
     Case looping{"restart when looping", restart, SongEnd::loops, 3 * ROW, 1, 0, ROW};
     looping.no_loop = false;
     all.push_back(looping);
+
+    // MOD: 64-row patterns. A break left of a jump is undone by the jump
+    // (row 0 of the jump's order); one right of it picks the row there.
+    ModSong break_then_jump = mod_song_of(3);
+    break_then_jump.patterns[0].set(0, 0, {0, 0, FX_D, 0x10}).set(0, 1, {0, 0, FX_B, 2});
+    all.push_back({"MOD: D left of B", break_then_jump, SongEnd::stops, 65 * ROW});
+    ModSong jump_then_break = mod_song_of(3);
+    jump_then_break.patterns[0].set(0, 0, {0, 0, FX_B, 2}).set(0, 1, {0, 0, FX_D, 0x10});
+    all.push_back({"MOD: B left of D", jump_then_break, SongEnd::stops, 55 * ROW});
+    // F00 is no speed 0 in a MOD: the song keeps its speed.
+    ModSong speed_kept = mod_song_of(1);
+    speed_kept.patterns[0].set(1, 0, {0, 0, FX_F, 0x00});
+    all.push_back({"MOD: F00 ignored", speed_kept, SongEnd::stops, 64 * ROW});
+    // A pattern loop over rows 0-1 played twice, then a jump back.
+    ModSong looped = mod_song_of(1);
+    looped.patterns[0].set(1, 0, {0, 0, FX_E, 0x61}).set(63, 1, {0, 0, FX_B, 0});
+    all.push_back({"MOD: E6x then B back", looped, SongEnd::loops, 66 * ROW, 0, 0, 0});
     return all;
 }
 
 TEST(SongLength, TinySongsPlayedOnce) {
     for (const Case& c : cases()) {
-        auto state = load_xm(write_xm(c.song));
+        auto state = load_xm(c.song.bytes);
         const SongLength length = measure_song_length(*state, c.no_loop);
         EXPECT_EQ(length.end, c.end) << c.name;
         EXPECT_EQ(length.frames, c.frames) << c.name;

@@ -31,6 +31,13 @@ bool detect_tagged_mod(const uint8_t* start);
 // of pattern numbers below 64.
 bool detect_untagged_mod(const uint8_t* start);
 
+// The panning heard for a panning the song sets, narrowed by the stereo
+// separation (PlayerState::separation_cut).
+int32_t separated_panning(const PlayerState& state, int32_t panning);
+// The Amiga's channel sides, left, right, right, left, repeated, narrowed
+// by the separation.
+int32_t amiga_channel_panning(const PlayerState& state, uint32_t channel);
+
 // Reads a MOD from the open source, at its start.
 LoadError load_mod(PlayerState& state);
 

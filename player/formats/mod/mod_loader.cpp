@@ -196,6 +196,12 @@ LoadError load_mod_samples(PlayerState& state, const ModShape& shape, const uint
     return LoadError::none;
 }
 
+void set_channel_sides(PlayerState& state) {
+    for (uint32_t c = 0; c < state.song.channel_count; ++c) {
+        state.channel_states[c].panning.value = amiga_channel_panning(state, c);
+    }
+}
+
 }  // namespace
 
 LoadError load_mod(PlayerState& state) {
@@ -226,6 +232,7 @@ LoadError load_mod(PlayerState& state) {
 
     if (LoadError error = allocate_records(state); error != LoadError::none) return error;
     reset_sequencer(state);
+    set_channel_sides(state);
     if (LoadError error = load_mod_patterns(state, shape); error != LoadError::none) return error;
     return load_mod_samples(state, shape, header);
 }

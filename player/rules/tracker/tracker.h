@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "player/effects/effect_handlers.h"
 
@@ -24,6 +25,11 @@ extern const RuleSet tracker_rules;
 
 // The tracker's pan law: each side's gain is the square root of its share.
 void square_root_pan_law(Voice& voice);
+
+// The tracker profile's rows over the shared tables (tracker_table.cpp).
+extern const std::span<const TableRow<RowEffectHandler>> tracker_row_rows;
+extern const std::span<const TableRow<TickEffectHandler>> tracker_tick_rows;
+extern const std::span<const TableRow<RowEffectHandler>> tracker_extended_rows;
 
 // The tracker profile's tables, laid out as those of effects.h.
 extern const RowEffectTable tracker_row_effect_table;

@@ -168,7 +168,7 @@ void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cel
                     const Instrument& instrument, Sample& sample, bool& jump_in_row) {
     RowContext context{channel.pitch.period, channel.volume.value, channel.panning.value,
                        &jump_in_row, cell.volume};
-    dispatch_row_effect(tracker_row_effect_table, state, channel, cell, instrument, sample,
+    dispatch_row_effect(*state.rules->effects->row, state, channel, cell, instrument, sample,
                         context);
 }
 
@@ -393,7 +393,7 @@ void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCel
     }
     step_envelopes_and_fadeout(channel, instrument);
     column_tick(state, channel, cell.volume);
-    dispatch_tick_effect(tracker_tick_effect_table, state, channel, cell, sample, instrument);
+    dispatch_tick_effect(*state.rules->effects->tick, state, channel, cell, sample, instrument);
     bound_volumes(state, channel);
     wrap_period(channel);
     if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
