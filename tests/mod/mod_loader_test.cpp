@@ -106,6 +106,7 @@ TEST(ModLoader, HeaderOrdersAndCells) {
     song.restart = 1;
     song.patterns.resize(2);
     song.patterns[1].set(3, 2, {MOD_C2, 1, 0xE, 0x93}).set(63, 3, {MOD_C3, 0, 0xF, 0x7D});
+    song.patterns[1].set(5, 0, {0, 0, 0xE, 0x5F}).set(6, 0, {0, 0, 0xE, 0x51});
     auto state = load_mod_bytes(write_mod(song));
     const Song& model = state->song;
     EXPECT_STREQ(state->title, "amigatune");
@@ -123,6 +124,9 @@ TEST(ModLoader, HeaderOrdersAndCells) {
     EXPECT_EQ(delayed.effect, 0xE);
     EXPECT_EQ(delayed.param, 0x93);
     EXPECT_EQ(model.pattern_table[1].cells[63 * 4 + 3].note, MOD_C3);
+    // E5x's signed nibble is stored as the XM tracker reads it (x - 8).
+    EXPECT_EQ(model.pattern_table[1].cells[5 * 4].param, 0x57);  // -1
+    EXPECT_EQ(model.pattern_table[1].cells[6 * 4].param, 0x59);  // +1
 
     song.restart = 3;  // at or past the length: the song restarts at 0
     EXPECT_EQ(load_mod_bytes(write_mod(song))->song.restart_position, 0);

@@ -452,6 +452,8 @@ def score(player, program, song, seconds, scratch, suite=SUITES["xm"]):
     """The verdict and the figures behind it, of one file of `suite`."""
     out = render_path(player, scratch, "render")
     name = os.path.basename(song)
+    if name in suite.no_recording:
+        return "not judged: no recording", {}
     if name in suite.recorded_in_samples:
         return compared_with_samples(player, program, song, seconds, scratch, out, suite)
     endless_seconds = suite.endless.get(name) or listening.render_seconds(name)

@@ -36,6 +36,9 @@ class Suite:
     tracker_recorded_s: dict = field(default_factory=dict)
     # Files that pass on silence and must show their sounds play.
     sounds_must_play: frozenset = frozenset()
+    # Files that hold no recording and no description a render can be
+    # measured by: never judged, for every player alike.
+    no_recording: frozenset = frozenset()
     # Recordings tuned with a finetune the tracker kept in steps of 8 only
     # (score.restore_recording_rate).
     finetune_in_steps: bool = False
@@ -63,5 +66,12 @@ SUITES = {
         sounds_must_play=_XM_QUIET | {"BidiPrecision.xm"},
         finetune_in_steps=True,
     ),
-    "mod": Suite(name="mod", extension=".mod", read_song=mod_file.read_song),
+    # The Amiga pans channels 1 and 4 left, 2 and 3 right; these files play
+    # notes on one side only (or say words to be listened to), so there is
+    # no recording to compare with. A player that pans the sides partly
+    # (openmpt123 by default) would be compared with its own echo.
+    "mod": Suite(name="mod", extension=".mod", read_song=mod_file.read_song,
+                 no_recording=frozenset({"PatLoop-Break.mod", "PatternJump.mod",
+                                         "PortaTarget.mod", "PTInstrSwap.mod",
+                                         "PTInstrVolume.mod"})),
 }

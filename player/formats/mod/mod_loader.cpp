@@ -99,12 +99,21 @@ void store_orders(Song& song, ModShape& shape, const uint8_t* orders) {
     shape.file_patterns = static_cast<uint16_t>(highest + 1);
 }
 
+// E5x's finetune is a signed nibble (8..F are -8..-1) where the XM
+// tracker's rules read x - 8: the loader stores it the XM way.
+uint8_t stored_param(uint8_t effect, uint8_t param) {
+    constexpr uint8_t EXTENDED = 0xE;
+    constexpr uint8_t SET_FINETUNE = 0x5;
+    if (effect != EXTENDED || param >> 4 != SET_FINETUNE) return param;
+    return static_cast<uint8_t>(SET_FINETUNE << 4 | ((param + 8) & 0x0F));
+}
+
 PatternCell read_cell(const uint8_t* bytes, uint8_t instrument_count) {
     const uint32_t period = uint32_t(bytes[0] & 0x0F) << 8 | bytes[1];
     uint8_t instrument = static_cast<uint8_t>((bytes[0] & 0xF0) | bytes[2] >> 4);
     if (instrument > instrument_count) instrument = 0;
-    return {mod_period_note(period), instrument, 0, static_cast<uint8_t>(bytes[2] & 0x0F),
-            bytes[3]};
+    const auto effect = static_cast<uint8_t>(bytes[2] & 0x0F);
+    return {mod_period_note(period), instrument, 0, effect, stored_param(effect, bytes[3])};
 }
 
 // Reads `channels` channels of every row into the pattern, from channel
