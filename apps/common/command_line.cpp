@@ -1,11 +1,10 @@
 #include "apps/common/command_line.h"
 
-#include <string_view>
-
 #include <getopt.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace tolka {
 

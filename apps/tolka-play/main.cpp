@@ -128,8 +128,8 @@ void show_status(const SongPlay& song, const Controls& controls, const SongClock
     status.position = player_get_position();
     status.volume_level = controls.volume_level;
     status.paused = controls.paused;
-    status.profile = profile_name(song.profile_flag != 0 ? PlaybackProfile::tracker
-                                                         : PlaybackProfile::classic);
+    status.profile =
+        profile_name(song.profile_flag != 0 ? PlaybackProfile::tracker : PlaybackProfile::classic);
     std::printf("\r%s\x1b[K", status_line(status, terminal_columns()).c_str());
     std::fflush(stdout);
 }

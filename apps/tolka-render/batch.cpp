@@ -55,9 +55,8 @@ std::string render_one(const std::string& song, const RenderOptions& options, Sl
     const std::string path = batch_output_path(options, song);
     const std::string refused = output_problem(path, options.songs, options.force);
     if (!refused.empty()) return std::string(PROGRAM) + ": " + path + ": " + refused;
-    LoadedSong loaded =
-        load_song_file(song, master_volume_gain(options.volume_level), options.profile,
-                       options.separation);
+    LoadedSong loaded = load_song_file(song, master_volume_gain(options.volume_level),
+                                       options.profile, options.separation);
     if (!loaded.state) return std::string(PROGRAM) + ": " + song + ": " + loaded.error;
     PlayerState& state = *loaded.state;
     const RenderPlan plan = plan_render(state, options);

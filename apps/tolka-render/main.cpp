@@ -43,7 +43,8 @@ int show_info(const RenderOptions& options) {
     int status = 0;
     for (size_t i = 0; i < options.songs.size(); ++i) {
         const std::string& song = options.songs[i];
-        LoadedSong loaded = load_song_file(song, MASTER_VOLUME_UNITY, options.profile, options.separation);
+        LoadedSong loaded =
+            load_song_file(song, MASTER_VOLUME_UNITY, options.profile, options.separation);
         if (!loaded.state) {
             std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
             status = 1;
@@ -73,9 +74,8 @@ int render_single(const RenderOptions& options) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, out.c_str(), refused.c_str());
         return 1;
     }
-    LoadedSong loaded =
-        load_song_file(song, master_volume_gain(options.volume_level), options.profile,
-                       options.separation);
+    LoadedSong loaded = load_song_file(song, master_volume_gain(options.volume_level),
+                                       options.profile, options.separation);
     if (!loaded.state) {
         std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, song.c_str(), loaded.error.c_str());
         return 1;

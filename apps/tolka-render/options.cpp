@@ -133,9 +133,7 @@ const OptionRow<ParseState> OPTION_TABLE[] = {
      [](ParseState& s, const char* v) { return profile_from_name(v, s.parsed.options.profile); }},
     // --separation PERCENT: the stereo separation of MOD's hard-panned channels.
     {"--separation", nullptr, "PERCENT", "--separation needs a percentage from 0 to 100",
-     [](ParseState& s, const char* v) {
-         return parse_separation(v, s.parsed.options.separation);
-     }},
+     [](ParseState& s, const char* v) { return parse_separation(v, s.parsed.options.separation); }},
     // --info: the header facts and the played-once length; nothing rendered.
     {"--info", nullptr, nullptr, "",
      [](ParseState& s, const char*) {

@@ -36,8 +36,8 @@ std::string seconds_text(uint64_t frames) {
 
 }  // namespace
 
-LoadedSong load_song_file(const std::string& path, uint32_t master_volume,
-                          PlaybackProfile profile, uint32_t separation) {
+LoadedSong load_song_file(const std::string& path, uint32_t master_volume, PlaybackProfile profile,
+                          uint32_t separation) {
     LoadedSong loaded;
     // The system and the file layer say why a file can't be read; the
     // loader would only see a song of length 0.
