@@ -8,6 +8,7 @@
 #include "packs/limits.h"
 #include "packs/manifest.h"
 #include "packs/names.h"
+#include "packs/stored_zip.h"
 
 namespace tolka {
 namespace {
@@ -103,8 +104,10 @@ ListedOpening open_listed_pack(const std::string& path) {
 ListedOpening open_fused_pack(const std::string& program_file) {
     const std::optional<FusedPack> fused = find_fused_pack(program_file);
     if (!fused) return {};
-    PackOpening opened = open_pack_archive(program_file, fused->offset, fused->size,
-                                           pack_display_name(program_file, true));
+    // tolka-pack stores the entries uncompressed, so every build reads them
+    // the same way, the Windows one (without libarchive) too.
+    PackOpening opened = open_stored_zip(program_file, fused->offset, fused->size,
+                                         pack_display_name(program_file, true));
     if (!opened.pack) return ListedOpening{nullptr, opened.error, {}};
     return listed_from(std::move(opened.pack));
 }
