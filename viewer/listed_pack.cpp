@@ -101,6 +101,13 @@ ListedOpening open_listed_pack(const std::string& path) {
     return opening;
 }
 
+ListedOpening open_dropped_pack(const std::vector<std::string>& paths) {
+    if (paths.size() == 1) return open_listed_pack(paths.front());
+    PackOpening opened = open_pack_files(paths);
+    if (!opened.pack) return ListedOpening{nullptr, opened.error, {}};
+    return listed_from(std::move(opened.pack));
+}
+
 ListedOpening open_fused_pack(const std::string& program_file) {
     const std::optional<FusedPack> fused = find_fused_pack(program_file);
     if (!fused) return {};
