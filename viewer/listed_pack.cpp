@@ -78,7 +78,8 @@ ListedOpening listed_from(std::unique_ptr<Pack> pack) {
     const ManifestReading manifest = read_manifest(*pack);
     if (manifest.manifest) apply_manifest(*listed, *manifest.manifest);
     if (!manifest.error.empty()) opening.notes.push_back(manifest.error);
-    listed->credits = CREDITS_MARGIN + listed->credits + CREDITS_MARGIN;
+    // The scroller draws bytes in a code page 437 font.
+    listed->credits = CREDITS_MARGIN + text_to_cp437(listed->credits) + CREDITS_MARGIN;
     listed->pack = std::move(pack);
     opening.pack = std::move(listed);
     return opening;

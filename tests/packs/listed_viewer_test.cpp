@@ -95,6 +95,19 @@ TEST_F(ListedViewerTest, ASongsEndStartsTheNextOnePassingOverOneThatDoesNotLoad)
     EXPECT_EQ(Names(heard.begin(), heard.begin() + 4), (Names{"first", "third", "first", "third"}));
 }
 
+TEST_F(ListedViewerTest, UnicodeCreditsAreDrawnInCodePage437) {
+    const fs::path root = test::scratch_folder("credits");
+    // A UTF-8 description, and a pack name beyond ASCII when there is none.
+    test::write_folder(root / "with",
+                       {{"FILE_ID.DIZ", "\xe2\x80\x9cK\xc3\xa4se\xe2\x80\x9d \xe2\x96\x93"}});
+    test::write_folder(root / "B\xc3\xa9la", {{"a.asc", "a"}});
+    const std::string margin(27, ' ');
+    EXPECT_EQ(open_listed_pack((root / "with").string()).pack->credits,
+              margin + "\"K\x84se\" \xb2" + margin);
+    EXPECT_EQ(open_listed_pack((root / "B\xc3\xa9la").string()).pack->credits,
+              margin + "B\x82la : 1 art files, 0 songs" + margin);
+}
+
 TEST_F(ListedViewerTest, DroppedFilesOpenAsPacksAndWhatCannotOpenLeavesTheShownPack) {
     const fs::path root = test::scratch_folder("drops");
     test::write_folder(root / "start", {{"start.asc", "start\r\n"}});

@@ -2,6 +2,7 @@
 // kind, and reading an entry back.
 #include <gtest/gtest.h>
 
+#include "packs/names.h"
 #include "packs/pack.h"
 #include "packs/stored_zip.h"
 #include "tests/packs/pack_builder.h"
@@ -122,6 +123,33 @@ TEST(PackListing, PackNameIsTheFolderOrTheArchiveWithoutItsExtension) {
     EXPECT_EQ(open_pack(folder.string() + "/").pack->name, "Named Pack");
     test::write_archive(folder / "release.zip", ArchiveKind::zip, {{"a.asc", "a"}});
     EXPECT_EQ(open_pack((folder / "release.zip").string()).pack->name, "release");
+}
+
+TEST(PackNames, TextBeyondAsciiBecomesWhatTheCp437FontsDraw) {
+    const struct {
+        const char* utf8;
+        const char* cp437;
+    } cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"\xc3\x9c"
+         "n\xc3\xaf"
+         "c\xc3\xb6"
+         "d\xc3\xa9",
+         "\x9a"
+         "n\x8b"
+         "c\x94"
+         "d\x82"},                                                                 // Ünïcödé
+        {"\xe2\x96\x88\xe2\x96\x93\xe2\x96\x92\xe2\x96\x91", "\xdb\xb2\xb1\xb0"},  // blocks
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "L\xa2"
+         "dz"},  // Łódź
+        {"\xe2\x80\x9cso\xe2\x80\x9d \xe2\x80\x94 end\xe2\x80\xa6", "\"so\" - end..."},
+        {"\xe6\x97\xa5\xe6\x9c\xac", "??"},  // no stand-in
+        {"tab\tand\x01", "tab and "},
+        {"\x8e\xdb raw CP437", "\x8e\xdb raw CP437"},  // not UTF-8: kept
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_to_cp437(c.utf8), c.cp437) << c.utf8;
 }
 
 }  // namespace
