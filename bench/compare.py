@@ -168,7 +168,7 @@ def viewer_figures(build_dir):
     pack = os.path.join(REPO, "pack")
     xvfb, display = start_xvfb()
     try:
-        runs = first_frames({"tolka": viewer, "floor": floor}, pack, display, FIRST_FRAME_RUNS,
+        runs = first_frames({"tolka": [viewer], "floor": [floor]}, pack, display, FIRST_FRAME_RUNS,
                             0.5)
         first_frame = (statistics.median(w for w, _ in runs["tolka"]),
                        statistics.median(c for _, c in runs["tolka"]),

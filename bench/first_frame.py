@@ -13,7 +13,13 @@ The X server is measured as a desktop runs it:
 - runs are spaced apart (--pause): a start in the moment the last program
   ended still shares the machine with that program's teardown.
 
+With --listed PACK the viewer is also started on PACK (a folder or an
+archive other than quarrelwood's, given as its argument: for example the
+500-file zip of bench/packs/make_pack.py), in the same turns, and the
+paired difference against the viewer on the quarrelwood folder is printed.
+
     bench/first_frame.py --build build/bench [--runs 30] [--pause 0.5] [--display :57]
+                         [--listed PACK]
 """
 import argparse
 import contextlib
@@ -27,14 +33,14 @@ import time
 REPORT = re.compile(r"first frame shown at (\d+) after ([\d.]+) ms CPU")
 
 
-def first_frame(program, pack, env):
-    """(wall ms, CPU ms) from the start of `program` to its first frame."""
+def first_frame(command, pack, env):
+    """(wall ms, CPU ms) from the start of `command` to its first frame."""
     started = time.time_ns() // 1000
-    result = subprocess.run([program], cwd=pack, env=env, capture_output=True, text=True,
+    result = subprocess.run(command, cwd=pack, env=env, capture_output=True, text=True,
                             timeout=60)
     found = REPORT.search(result.stderr)
     if found is None:
-        sys.exit(f"first_frame.py: {program} reported no first frame: {result.stderr.strip()}")
+        sys.exit(f"first_frame.py: {command} reported no first frame: {result.stderr.strip()}")
     return (int(found[1]) - started) / 1000, float(found[2])
 
 
@@ -52,7 +58,7 @@ def resident_client(display):
 
 
 def first_frames(programs, pack, display, runs, pause):
-    """{name: [(wall ms, CPU ms), ...]} for {name: program}, run in turns."""
+    """{name: [(wall ms, CPU ms), ...]} for {name: [program, args...]}, run in turns."""
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
                TOLKA_REPORT_FIRST_FRAME="exit")
     figures = {name: [] for name in programs}
@@ -61,7 +67,8 @@ def first_frames(programs, pack, display, runs, pause):
             order = list(programs) if run % 2 == 0 else list(programs)[::-1]
             for name in order:
                 time.sleep(pause)
-                figures[name].append(first_frame(os.path.abspath(programs[name]), pack, env))
+                command = [os.path.abspath(programs[name][0])] + programs[name][1:]
+                figures[name].append(first_frame(command, pack, env))
     return figures
 
 
@@ -73,9 +80,12 @@ def main():
     parser.add_argument("--pack", default="pack")
     parser.add_argument("--pause", type=float, default=0.5,
                         help="seconds between one program's end and the next start")
+    parser.add_argument("--listed", help="a pack to start the viewer on as well")
     args = parser.parse_args()
-    programs = {"tolka": f"{args.build}/apps/tolka/tolka",
-                "sdl_window_floor": f"{args.build}/bench/first_frame/sdl_window_floor"}
+    programs = {"tolka": [f"{args.build}/apps/tolka/tolka"],
+                "sdl_window_floor": [f"{args.build}/bench/first_frame/sdl_window_floor"]}
+    if args.listed:
+        programs["tolka_listed"] = [programs["tolka"][0], os.path.abspath(args.listed)]
     figures = first_frames(programs, args.pack, args.display, args.runs, args.pause)
     print(f"{'program':18} {'wall median':>12} {'wall min':>9} {'CPU median':>11} {'CPU min':>8}")
     for name, runs in figures.items():
@@ -88,6 +98,11 @@ def main():
     pairs = [t[0] - f[0] for t, f in zip(figures["tolka"], figures["sdl_window_floor"])]
     print(f"tolka - sdl_window_floor, median of the paired differences: "
           f"{statistics.median(pairs):.1f} ms wall")
+    if args.listed:
+        pairs = [t[0] - f[0] for t, f in zip(figures["tolka_listed"], figures["tolka"])]
+        print(f"tolka_listed - tolka, median of the paired differences: "
+              f"{statistics.median(pairs):.1f} ms wall (range {min(pairs):.1f} to "
+              f"{max(pairs):.1f})")
     print(f"load average {os.getloadavg()[0]:.1f}, {args.runs} runs each, in turns, "
           f"{args.pause} s apart")
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "packs/formats.h"
 #include "packs/limits.h"
 #include "packs/names.h"
 #include "packs/open.h"
@@ -74,6 +75,24 @@ void walk(FolderWalk& walk_state, const fs::path& folder, const std::string& pre
     }
 }
 
+// One of several files given together: listed under its own name, unless
+// another has that name or it is neither art nor a song (an archive among
+// them is not opened: one archive opens when it is given alone).
+void add_given_file(FolderWalk& walk_state, const fs::path& path) {
+    Pack& pack = walk_state.pack;
+    const std::string name = name_to_utf8(path.filename().string());
+    if (entry_kind(name) == EntryKind::other) {
+        pack.notes.push_back("skipped '" + name +
+                             "': neither art nor a song (an archive opens on its own)");
+    } else if (pack.find(name) != nullptr) {
+        pack.notes.push_back("skipped '" + name + "': another file has that name");
+    } else {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(path, error);
+        pack.entries.push_back(PackEntry{name, path.string(), 0, error ? 0 : uint64_t{size}});
+    }
+}
+
 }  // namespace
 
 EntryBytes read_file_bytes(const std::string& path, const std::string& name, uint64_t limit) {
@@ -110,6 +129,33 @@ PackOpening open_pack_folder(const std::string& folder) {
     std::error_code error;
     walk_state.visited.insert(fs::canonical(folder, error));
     walk(walk_state, folder, "", 0);
+    order_pack(pack);
+    return opening;
+}
+
+PackOpening open_pack_files(const std::vector<std::string>& paths) {
+    PackOpening opening;
+    if (paths.empty()) return PackOpening{nullptr, "no files given"};
+    opening.pack = std::make_unique<Pack>();
+    Pack& pack = *opening.pack;
+    std::error_code error;
+    const fs::path first = fs::absolute(paths.front(), error).lexically_normal();
+    pack.path = first.parent_path().string();
+    pack.name = pack_display_name(pack.path, false);
+    pack.source = std::make_unique<FolderSource>();
+    FolderWalk walk_state{pack, {}, 0, false};
+    for (const std::string& given : paths) {
+        fs::path path = fs::path(given).lexically_normal();
+        if (!path.has_filename()) path = path.parent_path();  // "folder/"
+        const std::string name = name_to_utf8(path.filename().string());
+        if (fs::is_directory(path, error)) {
+            enter_folder(walk_state, path, name, 0);
+        } else if (fs::is_regular_file(path, error)) {
+            add_given_file(walk_state, path);
+        } else {
+            pack.notes.push_back("skipped '" + given + "': no such file or folder");
+        }
+    }
     order_pack(pack);
     return opening;
 }

@@ -94,6 +94,56 @@ void append_utf8(std::string& out, char32_t code) {
     }
 }
 
+// The code point of the valid UTF-8 sequence of `length` bytes at `at`.
+char32_t decode_utf8(std::string_view text, size_t at, size_t length) {
+    static constexpr unsigned char LEAD_MASK[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t code = static_cast<unsigned char>(text[at]) & LEAD_MASK[length];
+    for (size_t k = 1; k < length; ++k) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    }
+    return code;
+}
+
+// Latin letters of U+00C0..U+017F that CP437 lacks, as their base letter
+// (the ones it has are taken from CP437_HIGH first).
+constexpr char LATIN_BASE[] =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+// Punctuation that CP437 lacks, as what it has.
+struct StandIn {
+    char32_t code;
+    const char* text;
+};
+constexpr StandIn PUNCTUATION[] = {
+    {0x2018, "'"},   {0x2019, "'"},  {0x201A, "'"},   {0x201B, "'"},    {0x00B4, "'"},
+    {0x201C, "\""},  {0x201D, "\""}, {0x201E, "\""},  {0x2013, "-"},    {0x2014, "-"},
+    {0x2015, "-"},   {0x2212, "-"},  {0x2026, "..."}, {0x2022, "\xF9"}, {0x00A9, "(c)"},
+    {0x00AE, "(R)"}, {0x2122, "TM"}, {0x00D7, "x"},   {0x20AC, "EUR"},
+};
+
+void append_cp437(std::string& out, char32_t code) {
+    if (code >= 0x20 && code < 0x7F) {
+        out += static_cast<char>(code);
+        return;
+    }
+    for (size_t i = 0; i < 128; ++i) {
+        if (CP437_HIGH[i] == code) {
+            out += static_cast<char>(0x80 + i);
+            return;
+        }
+    }
+    for (const StandIn& stand_in : PUNCTUATION) {
+        if (stand_in.code == code) {
+            out += stand_in.text;
+            return;
+        }
+    }
+    const bool latin = code >= 0xC0 && code < 0xC0 + sizeof LATIN_BASE - 1;
+    out += latin ? LATIN_BASE[code - 0xC0] : code < 0x20 ? ' ' : '?';
+}
+
 bool is_drive_letter(std::string_view part) {
     return part.size() == 2 && part[1] == ':' &&
            ((part[0] >= 'a' && part[0] <= 'z') || (part[0] >= 'A' && part[0] <= 'Z'));
@@ -132,6 +182,18 @@ std::string name_to_utf8(std::string_view raw) {
     for (const char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
         append_utf8(out, byte < 0x80 ? char32_t{byte} : char32_t{CP437_HIGH[byte - 0x80]});
+    }
+    return out;
+}
+
+std::string text_to_cp437(std::string_view text) {
+    if (!valid_utf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8_sequence(text, at);
+        append_cp437(out, decode_utf8(text, at, length));
+        at += length;
     }
     return out;
 }

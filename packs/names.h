@@ -23,6 +23,13 @@ bool natural_less(std::string_view a, std::string_view b);
 // page of the DOS tools that made most old archives).
 std::string name_to_utf8(std::string_view raw);
 
+// Text for the viewer's code page 437 fonts: UTF-8 (a manifest, a name, a
+// description written today) becomes the CP437 characters where CP437 has
+// them, else a base letter or a plain stand-in ("e" for "e" with a caron,
+// '"' for curly quotes), else '?'; control characters become spaces. Text
+// that is not valid UTF-8 is taken to be CP437 already and kept.
+std::string text_to_cp437(std::string_view text);
+
 // A '/'-separated relative path without "." or ".." parts, empty parts or
 // a leading slash or drive letter; backslashes count as separators. Empty
 // when the name is refused (`why` then says why).

@@ -54,6 +54,10 @@ struct PackOpening {
 
 // A folder, or a file that libarchive reads as an archive.
 PackOpening open_pack(const std::string& path);
+// Several files and folders given together (dropped on the window) as one
+// pack: each file under its own name, each folder's files under the
+// folder's name; named after the first one's folder.
+PackOpening open_pack_files(const std::vector<std::string>& paths);
 // The archive held in bytes [offset, offset + size) of a file: a fused
 // program's own pack.
 PackOpening open_pack_archive(const std::string& file, uint64_t offset, uint64_t size,

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -19,6 +21,13 @@ constexpr uint32_t WM_PAINT = 15;
 constexpr uint32_t WM_CLOSE = 16;
 constexpr uint32_t WM_INITDIALOG = 272;
 constexpr uint32_t WM_TIMER = 275;
+// Files or folders dropped on the window in one gesture: wparam points to a
+// DroppedPaths that lives for the call only.
+constexpr uint32_t WM_DROPFILES = 0x0233;
+
+struct DroppedPaths {
+    std::vector<std::string> paths;  // as the window system gave them
+};
 
 // Windows virtual-key codes; letters use the codes of the capital letters.
 constexpr int32_t VK_ESCAPE = 0x1B;
@@ -49,6 +58,8 @@ const char* window_error();
 void window_system_shutdown();
 
 void end_dialog(WindowHandle window, intptr_t result);
+// The window's title bar text (UTF-8).
+void set_caption(WindowHandle window, const char* caption);
 // Starts (or restarts) timer `id`: WM_TIMER with wparam `id` every
 // `period_ms`. Elapsed periods that were not yet delivered coalesce.
 void set_timer(WindowHandle window, uint32_t id, uint32_t period_ms);

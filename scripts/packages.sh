@@ -5,7 +5,7 @@ TOLKA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libsndfile1-d
 # ansilove (tools/artcompare);
 # not needed by the build or the tests.
 TOLKA_CONFORMANCE_PACKAGES="python3-numpy xmp openmpt123 ansilove"
-TOLKA_TEST_PACKAGES="python3 python3-numpy libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick libarchive-tools"
+TOLKA_TEST_PACKAGES="python3 python3-numpy python3-xlib libgtest-dev libgmock-dev libbenchmark-dev heroes-sound-tracks xmp xvfb xauth xdotool x11-utils sox imagemagick libarchive-tools"
 # Building the Debian package (dpkg-shlibdeps, and file to find the programs)
 # and checking the man pages.
 TOLKA_PACKAGE_PACKAGES="dpkg-dev file man-db groff-base lintian"

@@ -13,6 +13,7 @@
 #include "viewer/assets/tables.h"
 #include "viewer/fonts.h"
 #include "viewer/listed_pack.h"
+#include "viewer/pack_drop.h"
 #include "viewer/panel.h"
 
 namespace tolka {
@@ -38,6 +39,8 @@ void lay_out_first_art(ViewerState& state, WindowHandle window) {
     }
 }
 
+}  // namespace
+
 // A listed pack starts on its first art file (or the one it was opened
 // on), in the file's own colours, with its own credits.
 void lay_out_listed_art(ViewerState& state, WindowHandle window, const ListedPack& listed) {
@@ -50,6 +53,8 @@ void lay_out_listed_art(ViewerState& state, WindowHandle window, const ListedPac
     layout_art_canvas(state, window, NO_FILE_TEXT);
     if (!listed.art.empty()) show_art(state, window);
 }
+
+namespace {
 
 void initialise(ViewerState& state, WindowHandle window) {
     init_scrollers(state);
@@ -219,6 +224,9 @@ intptr_t viewer_dialog_proc(WindowHandle window, uint32_t message, uintptr_t wpa
         case WM_TIMER:
             timer_tick(state, window, static_cast<uint16_t>(wparam));
             return 1;
+        case WM_DROPFILES:
+            open_dropped(state, window, *reinterpret_cast<const DroppedPaths*>(wparam));
+            return 1;
         default:
             return 0;
     }
@@ -281,8 +289,10 @@ bool start_listed_entry(ListedPack& listed, const std::string& name) {
         player_start(nullptr, 0, SOURCE_FILE);
         return false;
     }
-    const uint32_t flags =
-        SOURCE_MEMORY | PLAY_NO_LOOP | (listed.tracker ? PLAY_PROFILE_TRACKER : 0);
+    // Once through, as a music disk plays: a song that jumps back ends
+    // where it would repeat.
+    const uint32_t flags = SOURCE_MEMORY | PLAY_NO_LOOP | PLAY_END_AT_REPEAT |
+                           (listed.tracker ? PLAY_PROFILE_TRACKER : 0);
     const bool started = player_start(song.bytes.data(), song.bytes.size(), flags) != 0;
     // Only now is the song that played before let go of.
     listed.song_bytes = std::move(song.bytes);

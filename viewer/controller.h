@@ -65,6 +65,9 @@ std::unique_ptr<char[]> read_listed_art(const ListedPack& listed, int32_t index,
 // player goes idle; false (and silence) when it can't be read or loaded.
 bool start_listed_entry(ListedPack& listed, const std::string& name);
 void start_listed_song(ViewerState& state, ListedPack& listed);
+// The listed pack's credits, its first art file (or the one it was opened
+// on) in the file's own colours; "No File Loaded" while it has none.
+void lay_out_listed_art(ViewerState& state, WindowHandle window, const ListedPack& listed);
 void start_song(const ViewerState& state, const char* relative_path);
 void toggle_font(ViewerState& state);
 void compose_title_line(ViewerState& state);

@@ -8,6 +8,7 @@
 #include "packs/limits.h"
 #include "packs/manifest.h"
 #include "packs/names.h"
+#include "packs/stored_zip.h"
 
 namespace tolka {
 namespace {
@@ -77,7 +78,8 @@ ListedOpening listed_from(std::unique_ptr<Pack> pack) {
     const ManifestReading manifest = read_manifest(*pack);
     if (manifest.manifest) apply_manifest(*listed, *manifest.manifest);
     if (!manifest.error.empty()) opening.notes.push_back(manifest.error);
-    listed->credits = CREDITS_MARGIN + listed->credits + CREDITS_MARGIN;
+    // The scroller draws bytes in a code page 437 font.
+    listed->credits = CREDITS_MARGIN + text_to_cp437(listed->credits) + CREDITS_MARGIN;
     listed->pack = std::move(pack);
     opening.pack = std::move(listed);
     return opening;
@@ -100,11 +102,20 @@ ListedOpening open_listed_pack(const std::string& path) {
     return opening;
 }
 
+ListedOpening open_dropped_pack(const std::vector<std::string>& paths) {
+    if (paths.size() == 1) return open_listed_pack(paths.front());
+    PackOpening opened = open_pack_files(paths);
+    if (!opened.pack) return ListedOpening{nullptr, opened.error, {}};
+    return listed_from(std::move(opened.pack));
+}
+
 ListedOpening open_fused_pack(const std::string& program_file) {
     const std::optional<FusedPack> fused = find_fused_pack(program_file);
     if (!fused) return {};
-    PackOpening opened = open_pack_archive(program_file, fused->offset, fused->size,
-                                           pack_display_name(program_file, true));
+    // tolka-pack stores the entries uncompressed, so every build reads them
+    // the same way, the Windows one (without libarchive) too.
+    PackOpening opened = open_stored_zip(program_file, fused->offset, fused->size,
+                                         pack_display_name(program_file, true));
     if (!opened.pack) return ListedOpening{nullptr, opened.error, {}};
     return listed_from(std::move(opened.pack));
 }

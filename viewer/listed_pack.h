@@ -40,6 +40,9 @@ struct ListedOpening {
 // A folder, an archive, or one art or song file (its folder becomes the
 // pack and the viewer starts on that file).
 ListedOpening open_listed_pack(const std::string& path);
+// What was dropped on the window: one path opens as open_listed_pack, several
+// make one pack of those files (open_pack_files).
+ListedOpening open_dropped_pack(const std::vector<std::string>& paths);
 // The viewer's form of an opened pack: its manifest applied when it has a
 // sound one, else the pack's own order, tracker profile and credits.
 ListedOpening listed_from(std::unique_ptr<Pack> pack);

@@ -117,10 +117,13 @@ bool copy_viewer(const std::string& viewer, Output& output) {
     return ok;
 }
 
-// Appends the entries as a zip archive; the reason on failure.
+// Appends the entries as a zip archive whose entries are stored, not
+// compressed: the one form every build of the viewer reads (the Windows one
+// has no decompressor); the reason on failure.
 std::string append_zip(const Pack& pack, Output& output) {
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
+    archive_write_zip_set_compression_store(writer);
     archive_write_set_bytes_in_last_block(writer, 1);
     std::string error;
     if (archive_write_open(writer, &output, nullptr, write_output, nullptr) != ARCHIVE_OK) {

@@ -48,5 +48,7 @@ WindowHandle headless_window();
 const uint32_t* headless_framebuffer();
 int32_t headless_client_width();
 int32_t headless_client_height();
+// The window's caption: the template's, or the last set_caption's.
+const char* headless_caption();
 
 }  // namespace tolka

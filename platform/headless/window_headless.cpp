@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/dialog_core.h"
@@ -28,6 +29,7 @@ struct HeadlessWorld {
     std::array<bool, 256> down{};
     std::array<bool, 256> pressed_since_query{};
     Window window;
+    std::string caption;
     bool open = false;
     bool has_framebuffer = false;
 };
@@ -99,6 +101,7 @@ bool headless_open(const DialogTemplate& dialog, DialogProc proc) {
     if (w.open) return false;
     w.open = true;
     w.has_framebuffer = true;
+    w.caption = dialog.caption;
     apply_key_events(w, w.now_ms);
     const ClientSize size = dialog_client_size(dialog);
     if (!dialog_start(w.window.core, &w.window, proc, size.width, size.height, w.now_ms)) {
@@ -156,6 +159,14 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
 
 const char* window_error() {
     return "";
+}
+
+void set_caption(WindowHandle, const char* caption) {
+    world().caption = caption;
+}
+
+const char* headless_caption() {
+    return world().caption.c_str();
 }
 
 void window_system_shutdown() {}

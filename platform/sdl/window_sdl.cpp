@@ -27,6 +27,7 @@ struct Window {
     DialogCore core;
     SDL_Window* window = nullptr;
     SDL_Surface* framebuffer = nullptr;  // a view of core.framebuffer
+    DroppedPaths dropping;               // the files of the drop under way
 };
 
 namespace {
@@ -207,8 +208,36 @@ void report_first_frame() {
     if (std::strcmp(SDL_getenv("TOLKA_REPORT_FIRST_FRAME"), "exit") == 0) std::_Exit(0);
 }
 
+// SDL gives a drop as its files one event each between a begin and a
+// complete event; the viewer gets them together, as one drop.
+void collect_drop(Window& w, const SDL_DropEvent& drop) {
+    switch (drop.type) {
+        case SDL_DROPBEGIN:
+            w.dropping.paths.clear();
+            break;
+        case SDL_DROPFILE:
+            if (drop.file != nullptr) w.dropping.paths.emplace_back(drop.file);
+            break;
+        case SDL_DROPCOMPLETE:
+            if (!w.dropping.paths.empty()) {
+                send_message(&w, WM_DROPFILES, reinterpret_cast<uintptr_t>(&w.dropping), 0);
+            }
+            w.dropping.paths.clear();
+            break;
+        default:
+            break;
+    }
+    SDL_free(drop.file);
+}
+
 void handle_event(Window& w, const SDL_Event& event) {
     switch (event.type) {
+        case SDL_DROPBEGIN:
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+        case SDL_DROPCOMPLETE:
+            collect_drop(w, event.drop);
+            break;
         case SDL_QUIT:
             dialog_close_request(w.core);
             break;
@@ -290,6 +319,10 @@ intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
 
 const char* window_error() {
     return last_error.c_str();
+}
+
+void set_caption(WindowHandle window, const char* caption) {
+    if (window->window != nullptr) SDL_SetWindowTitle(window->window, caption);
 }
 
 void window_system_shutdown() {

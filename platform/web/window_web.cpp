@@ -125,6 +125,10 @@ const char* window_error() {
 
 void window_system_shutdown() {}
 
+void set_caption(WindowHandle, const char* caption) {
+    page_set_caption(caption);
+}
+
 bool key_down(int32_t virtual_key) {
     WebWindow& w = web();
     if (virtual_key < 0 || virtual_key >= 256) return false;

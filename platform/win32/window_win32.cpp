@@ -2,6 +2,8 @@
 // program's template resource, its client area set to the template's size at
 // 96 dpi, timers, synchronous messages, repaint requests and the
 // asynchronous key state while the dialog is the foreground window.
+#include <string>
+
 #include "platform/win32/windows_api.h"
 #include "platform/window.h"
 #include "resources/dialog_template.h"
@@ -12,6 +14,7 @@ namespace {
 
 DialogProc viewer_proc = nullptr;
 ClientSize viewer_size{};
+const char* viewer_caption = "";
 HWND viewer_window = nullptr;
 const char* last_error = "";
 
@@ -38,6 +41,25 @@ void fit_client_area(HWND hwnd, ClientSize size) {
     SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A drop of files or folders from the Explorer: their paths, handed to the
+// program's handler together.
+void deliver_drop(HWND hwnd, HDROP drop) {
+    DroppedPaths dropped;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string path(length + 1, '\0');
+        if (DragQueryFileA(drop, i, path.data(), length + 1) == length) {
+            path.resize(length);
+            dropped.paths.push_back(std::move(path));
+        }
+    }
+    DragFinish(drop);
+    if (!dropped.paths.empty()) {
+        viewer_proc(to_window(hwnd), WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+    }
+}
+
 // Hands the four messages of the shell to the program's handler; everything
 // else, and what the handler leaves, goes to the dialog's default handling.
 INT_PTR CALLBACK dialog_thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -45,7 +67,13 @@ INT_PTR CALLBACK dialog_thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
         case WM_INITDIALOG:
             viewer_window = hwnd;
             fit_client_area(hwnd, viewer_size);
+            // The resource has the quarrelwood caption; another pack has its own.
+            SetWindowTextA(hwnd, viewer_caption);
+            DragAcceptFiles(hwnd, TRUE);
             return viewer_proc(to_window(hwnd), message, wparam, lparam);
+        case WM_DROPFILES:
+            deliver_drop(hwnd, reinterpret_cast<HDROP>(wparam));
+            return TRUE;
         case WM_TIMER:
         case WM_PAINT:
             return viewer_proc(to_window(hwnd), message, wparam, lparam);
@@ -64,6 +92,7 @@ INT_PTR CALLBACK dialog_thunk(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
 intptr_t run_dialog(const DialogTemplate& dialog, DialogProc proc) {
     viewer_proc = proc;
     viewer_size = dialog_client_size(dialog);
+    viewer_caption = dialog.caption;
     // The template is the program's resource of the same id, compiled from
     // resources/tolka.rc.
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog.id),
@@ -85,6 +114,10 @@ void window_system_shutdown() {}
 
 void end_dialog(WindowHandle window, intptr_t result) {
     EndDialog(to_hwnd(window), result);
+}
+
+void set_caption(WindowHandle window, const char* caption) {
+    SetWindowTextA(to_hwnd(window), caption);
 }
 
 void set_timer(WindowHandle window, uint32_t id, uint32_t period_ms) {

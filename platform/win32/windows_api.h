@@ -13,11 +13,13 @@
 #include <windows.h>
 // after <windows.h>, whose types it uses
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #undef WM_PAINT
 #undef WM_CLOSE
 #undef WM_INITDIALOG
 #undef WM_TIMER
+#undef WM_DROPFILES
 #undef VK_ESCAPE
 #undef VK_LEFT
 #undef VK_UP

@@ -42,6 +42,10 @@ void write_archive_entries(const fs::path& path, ArchiveKind kind,
         case ArchiveKind::zip:
             archive_write_set_format_zip(writer);
             break;
+        case ArchiveKind::stored_zip:
+            archive_write_set_format_zip(writer);
+            archive_write_zip_set_compression_store(writer);
+            break;
         case ArchiveKind::seven_zip:
             archive_write_set_format_7zip(writer);
             break;

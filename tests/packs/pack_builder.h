@@ -13,7 +13,9 @@ struct FileSpec {
     std::string bytes;
 };
 
-enum class ArchiveKind { zip, seven_zip, tar_gz };
+// stored_zip: a zip whose entries are stored uncompressed, as tolka-pack
+// writes a fused program's pack.
+enum class ArchiveKind { zip, stored_zip, seven_zip, tar_gz };
 
 void write_folder(const std::filesystem::path& root, const std::vector<FileSpec>& files);
 void write_archive(const std::filesystem::path& path, ArchiveKind kind,
