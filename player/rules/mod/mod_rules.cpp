@@ -2,7 +2,6 @@
 #include "player/rules/mod/mod_rules.h"
 
 #include "player/effects/effects.h"
-#include "player/mixing/volume_ramp.h"
 #include "player/modulation/modulation.h"
 #include "player/rules/tracker/tracker.h"
 
@@ -21,9 +20,17 @@ constinit const EffectTables mod_effect_tables{
 constinit const RuleSet mod_rules{
     .pattern_header_sized_by_field = false,  // no pattern headers
     .bound_row = tracker_bound_row,
-    .channel_row = tracker_channel_row,
-    .channel_tick = tracker_channel_tick,
     .effects = &mod_effect_tables,
+    .delay_holds_cell = true,
+    .read_note = tracker_read_note,
+    .carry_over = tracker_carry_over,
+    .start_note = tracker_start_note,
+    .take_instrument = tracker_take_instrument,
+    .column_row = tracker_column_row,
+    .column_tick = tracker_column_tick,
+    .step_envelopes = tracker_step_envelopes,
+    .key_off_tick = tracker_tick_key_off,
+    .finish_step = tracker_finish_step,
     .pan_law = square_root_pan_law,
     .period_frequency = tracker_period_frequency,
     .start_ramp = start_tracker_ramp,
