@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "player/effects/effect_handlers.h"
-#include "player/sequencing/sequencer.h"
+#include "player/song/tempo.h"
 
 namespace tolka {
 

@@ -4,7 +4,7 @@
 
 #include "player/effects/effect_handlers.h"
 #include "player/modulation/modulation.h"
-#include "player/sequencing/sequencer.h"
+#include "player/song/channel_lookup.h"
 
 namespace tolka {
 

@@ -8,7 +8,7 @@
 // tracker's mixer moves to a volume or panning that is set, and starts and
 // ends notes, in 5 ms, and spreads every other change (slides, envelopes,
 // tremolo, fade-out) over the whole tick, arriving as the tick ends
-// (volume_ramp.cpp, in pieces that this file counts down).
+// (rules/tracker/tracker_ramp.cpp, in pieces that this file counts down).
 #pragma once
 
 #include <algorithm>
@@ -22,8 +22,9 @@ namespace tolka {
 // The tracker's ramps go in pieces of at most this many frames.
 constexpr uint32_t RAMP_PIECE_FRAMES = 128;
 
-// Starts a tracker ramp, and the next piece of one (volume_ramp.cpp).
-void start_tracker_ramp(const PlayerState& state, Voice& voice);
+// Starts the next piece of a ramp that goes in pieces (volume_ramp.cpp):
+// each piece takes its share of what is left, so the ramp lands exactly on
+// its targets.
 void start_ramp_piece(Voice& voice);
 
 // How far a gain has to go: its target, scaled as the current gains are,

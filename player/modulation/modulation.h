@@ -28,13 +28,16 @@ constexpr int32_t LINEAR_PERIOD_SEMITONE = 64;
 int32_t note_period(const PlayerState& state, int32_t n, const Sample& sample);
 int32_t amiga_period(int32_t n, int32_t finetune);
 
+// The rate played where a period gives none (LOWEST_RATE Hz).
+constexpr uint32_t LOWEST_RATE = 40;
+
 // Frequency in Hz that update_voice plays for a period and period offset:
-// 40 Hz when their sum is not positive.
+// LOWEST_RATE when their sum is not positive. (A rule set may give its own:
+// RuleSet::period_frequency.)
 uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
-// The same in the tracker profile: 0 Hz for period 0 (a channel no note has
-// tuned); with linear periods, 40 Hz only when the heard period (the period
-// minus the offset) is not positive.
-uint32_t tracker_period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
+// The rate of a positive linear period as heard (the period with the
+// offset taken off).
+uint32_t linear_period_rate(int64_t heard_period);
 
 void envelope_step(Channel& channel, const Instrument& instrument, EnvelopeKind kind);
 // One step of each of the instrument's envelopes that is switched on.

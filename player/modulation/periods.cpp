@@ -18,7 +18,6 @@ constexpr float C4_RATE = 8363.0f;
 
 constexpr uint32_t AMIGA_CLOCK = 14317456;  // 8363 x 1712
 constexpr int64_t LINEAR_C4 = 4608;
-constexpr uint32_t LOWEST_RATE = 40;
 
 // Nearest integer, ties to even, held within the range of T.
 template <typename T>
@@ -55,15 +54,12 @@ int32_t note_period(const PlayerState& state, int32_t n, const Sample& sample) {
     return amiga_period(n, sample.finetune);
 }
 
-namespace {
-
-// The rate of a linear period `units` above C-4's.
-uint32_t linear_rate(int64_t units) {
+uint32_t linear_period_rate(int64_t heard_period) {
+    // The rate of a linear period `units` above C-4's.
+    const int64_t units = LINEAR_C4 - heard_period;
     const double exponent = static_cast<double>(units) * static_cast<double>(ONE_768TH);
     return round_to<uint32_t>(static_cast<double>(C4_RATE) * std::exp2(exponent));
 }
-
-}  // namespace
 
 uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t period_offset) {
     const int64_t sum = int64_t{period} + period_offset;
@@ -71,24 +67,9 @@ uint32_t period_frequency(const PlayerState& state, int32_t period, int32_t peri
     if (state.song.flags & LINEAR_PERIODS) {
         // The offset enters with the opposite sign: a positive offset raises
         // the pitch here, while it lowers it with Amiga periods.
-        return linear_rate(LINEAR_C4 - period + period_offset);
+        return linear_period_rate(int64_t{period} - period_offset);
     }
     return AMIGA_CLOCK / static_cast<uint32_t>(sum);
-}
-
-uint32_t tracker_period_frequency(const PlayerState& state, int32_t period, int32_t period_offset) {
-    // A channel that no note has tuned plays at no speed at all: the
-    // sample's first frame is held (a note below the range starts it so).
-    if (period == 0) return 0;
-    if (!(state.song.flags & LINEAR_PERIODS)) {
-        return period_frequency(state, period, period_offset);
-    }
-    // The linear period heard is the period minus the offset, and only it
-    // must be positive: an arpeggio from a high note down to the ceiling
-    // has a large negative offset.
-    const int64_t heard = int64_t{period} - period_offset;
-    if (heard <= 0) return LOWEST_RATE;
-    return linear_rate(LINEAR_C4 - heard);
 }
 
 }  // namespace tolka

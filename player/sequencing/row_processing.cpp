@@ -1,9 +1,10 @@
 // The row step shared by every rule set: the current pattern's row, bounded
-// by the rule set, and each channel's cell handed to the rule set's channel
-// steps, on tick 0 and on the later ticks.
+// by the rule set, and each channel's cell handed to the channel step
+// (channel_step.cpp), on tick 0 and on the later ticks.
 #include <algorithm>
 #include <cstdint>
 
+#include "player/sequencing/channel_step.h"
 #include "player/sequencing/sequencer.h"
 
 namespace tolka {
@@ -35,9 +36,8 @@ const Pattern* process_row(PlayerState& state) {
     const PatternCell* cells = row_cells(state, pattern);
     if (cells == nullptr) return &pattern;
     bool jump_in_row = false;
-    const auto row_step = state.rules->channel_row;
     for (uint32_t c = 0; c < state.song.channel_count; ++c) {
-        row_step(state, state.channel_states[c], cells[c], jump_in_row);
+        channel_row(state, state.channel_states[c], cells[c], jump_in_row);
     }
     return &pattern;
 }
@@ -45,9 +45,8 @@ const Pattern* process_row(PlayerState& state) {
 void process_tick(PlayerState& state) {
     const PatternCell* cells = row_cells(state, current_pattern(state));
     if (cells == nullptr) return;
-    const auto tick_step = state.rules->channel_tick;
     for (uint32_t c = 0; c < state.song.channel_count; ++c) {
-        tick_step(state, state.channel_states[c], cells[c]);
+        channel_tick(state, state.channel_states[c], cells[c]);
     }
 }
 

@@ -1,6 +1,6 @@
 // What a channel's latched instrument and note select, and the resets of a
 // new instrument.
-#include "player/sequencing/sequencer.h"
+#include "player/song/channel_lookup.h"
 
 namespace tolka {
 
@@ -24,6 +24,16 @@ Sample& channel_sample(const PlayerState&, const Channel& channel, const Instrum
         return empty_sample;
     }
     return *instrument.samples[slot];
+}
+
+Sample& playing_sample(const PlayerState& state, const Channel& channel) {
+    return channel_sample(state, channel, instrument_at(state, channel.note.sample_instrument));
+}
+
+void latch_instrument(Channel& channel, uint8_t index) {
+    channel.note.instrument = index;
+    channel.note.sample_instrument = index;
+    channel.note.next_sample_instrument = index;
 }
 
 void reset_wave_positions(Channel& channel) {

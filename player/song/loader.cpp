@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "player/sequencing/sequencer.h"
 #include "player/song/loader_steps.h"
 #include "player/song/sources.h"
+#include "player/song/tempo.h"
 
 namespace tolka {
 

@@ -1,4 +1,4 @@
-#include "player/sequencing/sequencer.h"
+#include "player/song/tempo.h"
 
 namespace tolka {
 

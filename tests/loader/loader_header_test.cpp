@@ -1,7 +1,7 @@
 // The song header, the title, the patterns and the records set up at load.
 #include <gtest/gtest.h>
 
-#include "player/sequencing/sequencer.h"
+#include "player/song/tempo.h"
 #include "tests/support/xm_writer.h"
 
 namespace tolka {

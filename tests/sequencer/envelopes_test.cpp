@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "player/sequencing/sequencer.h"
+#include "player/song/channel_lookup.h"
 #include "tests/sequencer/modulation_rig.h"
 
 namespace tolka {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/song/channel_lookup.h"
 #include "tests/sequencer/song_rig.h"
 
 namespace tolka {

@@ -1,6 +1,6 @@
 // The MOD rule set: MOD songs played as their 4-channel Amiga tracker
-// played them, whatever the profile. It runs the tracker profile's channel
-// steps (the XM tracker read MODs much as the Amiga tracker played them)
+// played them, whatever the profile. It runs the tracker profile's hooks of
+// the channel step (the XM tracker read MODs much as the Amiga tracker played them)
 // with its own effect rows, periods, clock and channel panning. Internal
 // to the player.
 #pragma once
@@ -13,11 +13,12 @@ namespace tolka {
 
 extern const RuleSet mod_rules;
 
-// The channel steps: the tracker's, with the channel's own panning kept
-// where an instrument number would set the sample's.
-void mod_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
-                     bool& jump_in_row);
-void mod_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell);
+// The tracker's hooks of the channel step, with the channel's own panning
+// kept where a note or an instrument number would set the sample's.
+void mod_start_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
+                    const CellReading& reading, const Sample& sample);
+void mod_take_instrument(Channel& channel, const PatternCell& cell, const CellReading& reading,
+                         const Instrument& instrument, const Sample& sample);
 
 // The frequency of a period (four times the Amiga's, as the XM tracker
 // keeps them) at the PAL Amiga's clock; 0 Hz for an untuned channel.

@@ -16,15 +16,31 @@ constexpr uint8_t TREMOR_ON = 0x80;
 constexpr uint8_t TREMOR_MUTED = 0x40;
 constexpr uint8_t TREMOR_TICKS = 0x3F;
 
-// Tick 0 of a row for one channel, and a later tick, in the tracker profile.
-void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
-                         bool& jump_in_row);
-void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell);
+// The hooks of the channel step (tracker_cell.cpp; song/rule_set.h).
+void tracker_read_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
+                       CellReading& reading);
+void tracker_carry_over(Channel& channel, const PatternCell& cell, const CellReading& reading);
+void tracker_start_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
+                        const CellReading& reading, const Sample& sample);
+void tracker_take_instrument(Channel& channel, const PatternCell& cell, const CellReading& reading,
+                             const Instrument& instrument, const Sample& sample);
+void tracker_column_row(PlayerState& state, Channel& channel, const PatternCell& cell,
+                        const CellReading& reading);
+void tracker_column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte);
+void tracker_finish_step(PlayerState& state, Channel& channel, const PatternCell& cell,
+                         int32_t volume_before);
 
 extern const RuleSet tracker_rules;
 
 // The tracker's pan law: each side's gain is the square root of its share.
 void square_root_pan_law(Voice& voice);
+// The frequency of a period: 0 Hz for period 0 (a channel no note has
+// tuned); with linear periods, 40 Hz only when the heard period (the period
+// minus the offset) is not positive (tracker_periods.cpp).
+uint32_t tracker_period_frequency(const PlayerState& state, int32_t period, int32_t period_offset);
+// Sets a voice's ramp: 5 ms for a set volume or a note's start or end,
+// else across the tick (tracker_ramp.cpp).
+void start_tracker_ramp(const PlayerState& state, Voice& voice);
 
 // The tracker profile's rows over the shared tables (tracker_table.cpp).
 extern const std::span<const TableRow<RowEffectHandler>> tracker_row_rows;
@@ -61,7 +77,8 @@ void tracker_set_portamento_target(Channel& channel, int32_t target);
 // and heard as an empty one, and the next pattern follows it.
 void tracker_bound_row(PlayerState& state, const Pattern& pattern);
 // One tick of each of the instrument's envelopes that is switched on,
-// counted the tracker's way (tracker_envelopes.cpp).
+// counted the tracker's way, with a volume update on every tick
+// (tracker_envelopes.cpp).
 void tracker_step_envelopes(Channel& channel, const Instrument& instrument);
 // The key-off's part in the volume envelope: a held sustain point is met
 // again on the next step, released.

@@ -98,6 +98,8 @@ void place(Channel& channel, const Instrument& instrument, EnvelopeKind kind, in
 void tracker_step_envelopes(Channel& channel, const Instrument& instrument) {
     if (instrument.volume_type & ENVELOPE_ON) step(channel, instrument, EnvelopeKind::volume);
     if (instrument.panning_type & ENVELOPE_ON) step(channel, instrument, EnvelopeKind::panning);
+    // Global volume is heard from every channel's next tick on.
+    channel.flags |= UPDATE_VOLUME;
 }
 
 void tracker_release_volume_envelope(Channel& channel, const Instrument& instrument) {

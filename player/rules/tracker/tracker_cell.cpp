@@ -1,14 +1,15 @@
-// A channel's row and ticks in the tracker profile. The tracker reads a
-// cell in one go (key-off, instrument, note, volume column, effect) and a
-// note delay holds the whole cell back until its tick, where the cell is
-// read as if the row began there.
+// How the tracker rule set reads a cell: its hooks of the channel step
+// (sequencing/channel_step.cpp). The tracker reads a cell in one go
+// (key-off, instrument, note, volume column, effect) and a note delay holds
+// the whole cell back until its tick, where the cell is read as if the row
+// began there.
 #include <algorithm>
 #include <cstdint>
 
 #include "player/effects/volume_column.h"
 #include "player/modulation/modulation.h"
 #include "player/rules/tracker/tracker.h"
-#include "player/sequencing/sequencer.h"
+#include "player/song/channel_lookup.h"
 
 namespace tolka {
 
@@ -23,21 +24,10 @@ bool is_extended(const PatternCell& cell, uint8_t sub) {
     return cell.effect == EFFECT_EXTENDED && (cell.param >> 4) == sub;
 }
 
-uint8_t delay_ticks(const PatternCell& cell) {
-    return is_extended(cell, SUB_NOTE_DELAY) ? cell.param & 0x0F : 0;
-}
-
 bool has_tone_portamento(const PatternCell& cell) {
     return cell.effect == EFFECT_TONE_PORTAMENTO ||
            cell.effect == EFFECT_TONE_PORTAMENTO_VOLSLIDE ||
            (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO;
-}
-
-// The sample the channel plays: its note in the sample map of the
-// instrument that chose it, which is not always the channel's instrument
-// (see take_instrument_number).
-Sample& playing_sample(const PlayerState& state, const Channel& channel) {
-    return channel_sample(state, channel, instrument_at(state, channel.note.sample_instrument));
 }
 
 // An instrument number picks the channel's instrument. Beside a key-off it
@@ -54,9 +44,7 @@ void take_instrument_number(Channel& channel, const PatternCell& cell, uint8_t n
         if (cell.note == KEY_OFF_NOTE) channel.note.next_sample_instrument = index;
         return;
     }
-    channel.note.next_sample_instrument = index;
-    channel.note.instrument = index;
-    channel.note.sample_instrument = index;
+    latch_instrument(channel, index);
 }
 
 // Where a note's real note (with the relative note of the sample it
@@ -134,7 +122,9 @@ void column_row(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     }
 }
 
-void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
+}  // namespace
+
+void tracker_column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     switch (volume_byte >> 4) {
         case COLUMN_VIBRATO:
             tracker_vibrato_step(state, channel);
@@ -157,20 +147,7 @@ void column_tick(PlayerState& state, Channel& channel, uint8_t volume_byte) {
     volume_column_tick(state, channel, volume_byte);
 }
 
-void step_envelopes_and_fadeout(Channel& channel, const Instrument& instrument) {
-    tracker_step_envelopes(channel, instrument);
-    fadeout_step(channel, instrument);
-    // Global volume is heard from every channel's next tick on.
-    channel.flags |= UPDATE_VOLUME;
-}
-
-void run_row_effect(PlayerState& state, Channel& channel, const PatternCell& cell,
-                    const Instrument& instrument, Sample& sample, bool& jump_in_row) {
-    RowContext context{channel.pitch.period, channel.volume.value, channel.panning.value,
-                       &jump_in_row, cell.volume};
-    dispatch_row_effect(*state.rules->effects->row, state, channel, cell, instrument, sample,
-                        context);
-}
+namespace {
 
 // The tracker keeps every volume within 0..64 and the panning within 0..255:
 // a slide stops at the ends and a larger set volume is 64.
@@ -215,17 +192,6 @@ bool is_vibrato(uint8_t effect) {
 void hold_vibrato(Channel& channel, const PatternCell& cell, bool plays_note) {
     if (is_vibrato(channel.last_effect) && is_vibrato(cell.effect) && !plays_note) return;
     channel.pitch.offset = channel.waves.held_vibrato;
-}
-
-// The cell as its effect sees it: beside the column's tone portamento a 3xx
-// keeps the column's speed (both slide on the later ticks, so the column's
-// speed counts twice).
-PatternCell effect_of(const PatternCell& cell) {
-    PatternCell seen = cell;
-    if (cell.effect == EFFECT_TONE_PORTAMENTO && (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO) {
-        seen.param = 0;
-    }
-    return seen;
 }
 
 void restart_envelopes(Channel& channel) {
@@ -282,122 +248,94 @@ uint8_t cell_note(const Channel& channel, const PatternCell& cell, bool delayed)
     return cell.note;
 }
 
-// The tracker's reading of a cell, on tick 0 or on a note delay's tick.
-void read_cell(PlayerState& state, Channel& channel, const PatternCell& cell, bool delayed,
-               bool& jump_in_row) {
-    const uint8_t note = cell_note(channel, cell, delayed);
-    const int32_t volume_before = channel.volume.value;
-    const bool tremor_muted_before = (channel.waves.tremor_count & TREMOR_MUTED) != 0;
+}  // namespace
+
+void tracker_read_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
+                       CellReading& reading) {
+    const uint8_t note = cell_note(channel, cell, reading.delayed);
+    reading.note = note;
     // On a note delay's tick the column's tone portamento is not read: the
     // note starts, and the portamento of the other ticks keeps its old
     // speed and target.
-    const bool tone_portamento = !delayed && has_tone_portamento(cell);
+    reading.tone_portamento = !reading.delayed && has_tone_portamento(cell);
+    reading.key_off = note == KEY_OFF_NOTE;
+    // Beside the column's tone portamento a 3xx keeps the column's speed
+    // (both slide on the later ticks, so the column's speed counts twice).
+    if (cell.effect == EFFECT_TONE_PORTAMENTO && (cell.volume >> 4) == COLUMN_TONE_PORTAMENTO) {
+        reading.effect_param = 0;
+    }
     // Beside a tone portamento or a key-off the instrument number recalls
     // the playing sample's settings but does not change the instrument.
-    take_instrument_number(channel, cell, note, tone_portamento);
-    const NoteRange range =
-        is_note(note) && !tone_portamento ? take_note(state, channel, note) : NoteRange::inside;
-    const bool plays_note = is_note(note) && range == NoteRange::inside;
-    const Instrument& instrument = channel_instrument(state, channel);
-    Sample& sample = playing_sample(state, channel);
+    take_instrument_number(channel, cell, note, reading.tone_portamento);
+    const NoteRange range = is_note(note) && !reading.tone_portamento
+                                ? take_note(state, channel, note)
+                                : NoteRange::inside;
+    reading.plays_note = is_note(note) && range == NoteRange::inside;
+    reading.below_range = range == NoteRange::below;
+}
 
-    hold_tremolo(channel, cell, plays_note);
-    release_held_vibrato(channel, cell, plays_note);
-    hold_vibrato(channel, cell, plays_note);
-    channel.flags = UPDATE_PITCH | UPDATE_VOLUME;
-    // An instrument number starts Rxy's count afresh, unless beside a
-    // key-off; a note alone does not.
-    if (cell.instrument != 0 && note != KEY_OFF_NOTE) channel.memory.retrig_count = 0;
-    if (plays_note) {
-        take_finetune(channel, cell, sample, tone_portamento);
-        start_or_aim_note(state, channel, note, sample, tone_portamento);
+void tracker_carry_over(Channel& channel, const PatternCell& cell, const CellReading& reading) {
+    hold_tremolo(channel, cell, reading.plays_note);
+    release_held_vibrato(channel, cell, reading.plays_note);
+    hold_vibrato(channel, cell, reading.plays_note);
+}
+
+void tracker_start_note(const PlayerState& state, Channel& channel, const PatternCell& cell,
+                        const CellReading& reading, const Sample& sample) {
+    if (reading.plays_note) {
+        take_finetune(channel, cell, sample, reading.tone_portamento);
+        start_or_aim_note(state, channel, reading.note, sample, reading.tone_portamento);
     }
-    if (range == NoteRange::below) restart_at_old_pitch(channel);
+    if (reading.below_range) restart_at_old_pitch(channel);
     // A delayed note restarts the envelopes, with or without an instrument.
-    if (delayed && plays_note) restart_envelopes(channel);
-    if (note == KEY_OFF_NOTE) {
-        if (delayed) {
+    if (reading.delayed && reading.plays_note) restart_envelopes(channel);
+}
+
+void tracker_take_instrument(Channel& channel, const PatternCell& cell, const CellReading& reading,
+                             const Instrument& instrument, const Sample& sample) {
+    const bool tremor_muted_before = (channel.waves.tremor_count & TREMOR_MUTED) != 0;
+    if (reading.key_off) {
+        if (reading.delayed) {
             delayed_key_off(channel, instrument);
         } else {
             tracker_key_off(channel, instrument);
         }
     }
-    if (cell.instrument != 0 && note == KEY_OFF_NOTE) {
+    if (cell.instrument == 0) return;
+    if (reading.key_off) {
         recall_sample_settings(channel, sample);
-    } else if (cell.instrument != 0) {
+    } else {
         instrument_reset(channel, recalled_sample(channel, sample));
         channel.waves.tremor_count = 0;
+        // An instrument number starts Rxy's count afresh, unless beside a
+        // key-off; a note alone does not.
+        channel.memory.retrig_count = 0;
     }
     // The sample's volume is set, not slid to, and so is the end of a
     // tremor's mute that the instrument number brings; its panning alone is
     // moved across the tick, as every panning is.
     const bool tremor_unmuted = tremor_muted_before && !(channel.waves.tremor_count & TREMOR_MUTED);
-    if (cell.instrument != 0 && (channel.volume.value != volume_before || tremor_unmuted)) {
+    if (channel.volume.value != reading.volume_before || tremor_unmuted) {
         channel.flags |= UPDATE_QUICK_RAMP;
     }
+}
+
+void tracker_column_row(PlayerState& state, Channel& channel, const PatternCell& cell,
+                        const CellReading& reading) {
     // A delayed cell ignores the column's tone portamento, a delayed key-off
     // its set panning.
     const uint8_t column = cell.volume >> 4;
-    const bool ignore_column = delayed && (column == COLUMN_TONE_PORTAMENTO ||
-                                           (note == KEY_OFF_NOTE && column == COLUMN_SET_PANNING));
-    if (!ignore_column) column_row(state, channel, cell.volume);
-    step_envelopes_and_fadeout(channel, instrument);
-    run_row_effect(state, channel, effect_of(cell), instrument, sample, jump_in_row);
-    channel.last_effect = cell.effect;
+    const bool ignored = reading.delayed && (column == COLUMN_TONE_PORTAMENTO ||
+                                             (reading.key_off && column == COLUMN_SET_PANNING));
+    if (!ignored) column_row(state, channel, cell.volume);
+}
+
+void tracker_finish_step(PlayerState& state, Channel& channel, const PatternCell& cell,
+                         int32_t volume_before) {
     bound_volumes(state, channel);
     wrap_period(channel);
-    hold_tremor_mute(channel, volume_before);
-    update_voice(state, channel, sample, instrument);
-}
-
-// A row whose cell waits for its delay: the channel plays on as it was.
-void hold_row(PlayerState& state, Channel& channel) {
-    const Instrument& instrument = channel_instrument(state, channel);
-    const Sample& sample = playing_sample(state, channel);
-    channel.volume.offset = 0;
-    channel.pitch.offset = channel.waves.held_vibrato;
-    channel.flags = UPDATE_PITCH;
-    step_envelopes_and_fadeout(channel, instrument);
-    update_voice(state, channel, sample, instrument);
-}
-
-}  // namespace
-
-void tracker_channel_row(PlayerState& state, Channel& channel, const PatternCell& cell,
-                         bool& jump_in_row) {
-    if (delay_ticks(cell) != 0) {
-        hold_row(state, channel);
-        return;
-    }
-    read_cell(state, channel, cell, false, jump_in_row);
-}
-
-void tracker_channel_tick(PlayerState& state, Channel& channel, const PatternCell& cell) {
-    const uint8_t delay = delay_ticks(cell);
-    // The delay counts within each repetition of a delayed row.
-    if (delay != 0 && state.speed > 0 && state.tick % state.speed == delay) {
-        bool no_jump = false;
-        read_cell(state, channel, cell, true, no_jump);
-        return;
-    }
-    const Instrument& instrument = channel_instrument(state, channel);
-    const Sample& sample = playing_sample(state, channel);
-    const int32_t volume_before = channel.volume.value;
-    channel.volume.offset = 0;
-    channel.pitch.offset = channel.waves.held_vibrato;
-    channel.flags = 0;
-    // K's key-off on its tick comes before that tick's envelope step, so
-    // that a held envelope is released (and the fade-out begins) in it.
-    if (cell.effect == EFFECT_KEY_OFF) {
-        tracker_tick_key_off(state, channel, TickEffectArgs{0, 0, cell, sample, instrument});
-    }
-    step_envelopes_and_fadeout(channel, instrument);
-    column_tick(state, channel, cell.volume);
-    dispatch_tick_effect(*state.rules->effects->tick, state, channel, cell, sample, instrument);
-    bound_volumes(state, channel);
-    wrap_period(channel);
-    if (cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
-    update_voice(state, channel, sample, instrument);
+    // On its later ticks a tremor sets the mute itself.
+    if (state.tick == 0 || cell.effect != EFFECT_TREMOR) hold_tremor_mute(channel, volume_before);
 }
 
 }  // namespace tolka
