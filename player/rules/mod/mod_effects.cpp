@@ -8,6 +8,7 @@
 #include "player/rules/mod/mod_rules.h"
 #include "player/rules/tracker/tracker.h"
 #include "player/sequencing/sequencer.h"
+#include "player/song/tempo.h"
 
 namespace tolka {
 
