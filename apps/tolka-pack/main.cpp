@@ -155,6 +155,17 @@ std::string append_zip(const Pack& pack, Output& output) {
     return error;
 }
 
+// The manifest of the pack to write; the pack's notes and a manifest's error
+// are said on standard error (neither stops the writing).
+ManifestReading read_pack_manifest(const Pack& pack) {
+    for (const std::string& note : pack.notes) {
+        std::fprintf(stderr, "tolka-pack: %s\n", note.c_str());
+    }
+    ManifestReading manifest = read_manifest(pack);
+    if (!manifest.error.empty()) std::fprintf(stderr, "tolka-pack: %s\n", manifest.error.c_str());
+    return manifest;
+}
+
 std::string default_viewer() {
     const fs::path self = program_file();
     return self.empty() ? std::string("tolka") : (self.parent_path() / "tolka").string();
@@ -163,11 +174,7 @@ std::string default_viewer() {
 int fuse(const PackOptions& options) {
     PackOpening opened = open_pack(options.pack);
     if (!opened.pack) return fail(opened.error);
-    for (const std::string& note : opened.pack->notes) {
-        std::fprintf(stderr, "tolka-pack: %s\n", note.c_str());
-    }
-    const ManifestReading manifest = read_manifest(*opened.pack);
-    if (!manifest.error.empty()) std::fprintf(stderr, "tolka-pack: %s\n", manifest.error.c_str());
+    const ManifestReading manifest = read_pack_manifest(*opened.pack);
     const std::string viewer = options.viewer.empty() ? default_viewer() : options.viewer;
     const std::string target = options.output + (options.windows ? ".exe" : "");
     Output output{std::fopen(target.c_str(), "wb"), 0};
@@ -239,11 +246,7 @@ std::vector<WebFile> write_web_pack(const Pack& pack, const fs::path& folder, st
 int write_web_page(const PackOptions& options) {
     PackOpening opened = open_pack(options.pack);
     if (!opened.pack) return fail(opened.error);
-    for (const std::string& note : opened.pack->notes) {
-        std::fprintf(stderr, "tolka-pack: %s\n", note.c_str());
-    }
-    const ManifestReading manifest = read_manifest(*opened.pack);
-    if (!manifest.error.empty()) std::fprintf(stderr, "tolka-pack: %s\n", manifest.error.c_str());
+    const ManifestReading manifest = read_pack_manifest(*opened.pack);
     const fs::path page = options.viewer.empty() ? default_web_page() : options.viewer;
     const fs::path folder = options.output;
     std::error_code made;
